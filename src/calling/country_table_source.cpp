@@ -1,0 +1,80 @@
+// country_table_source.cpp  libphonenumber's regions with their ICU display names.
+#include "calling/country_table_source.h"
+
+#include <phonenumbers/phonenumberutil.h>
+#include <unicode/locid.h>
+#include <unicode/uloc.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace qv {
+namespace {
+
+using i18n::phonenumbers::PhoneNumberUtil;
+
+constexpr const char* kFallbackLocale = "en";
+constexpr std::uint32_t kSharedCodeFactor = 1000;
+
+bool IsHexText(const std::string& text) {
+  return !text.empty() && text.size() <= 8 &&
+         std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
+}
+
+// ICU answers an unknown region with the region code itself: such a region has no name.
+std::string RegionName(const std::string& region, const icu::Locale& displayLocale) {
+  icu::UnicodeString name;
+  icu::Locale("", region.c_str()).getDisplayCountry(displayLocale, name);
+  std::string text;
+  name.toUTF8String(text);
+  return text == region ? std::string() : text;
+}
+
+}  // namespace
+
+std::string DisplayLocaleForLangId(const std::string& langId) {
+  if (!IsHexText(langId)) return kFallbackLocale;
+  auto lcid = static_cast<std::uint32_t>(std::strtoul(langId.c_str(), nullptr, 16));
+  char locale[ULOC_FULLNAME_CAPACITY] = {};
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = uloc_getLocaleForLCID(lcid, locale, sizeof locale, &status);
+  if (U_FAILURE(status) || length <= 0 || status == U_STRING_NOT_TERMINATED_WARNING) {
+    return kFallbackLocale;
+  }
+  return locale;
+}
+
+std::vector<CountryEntry> ReadSystemCountries(const std::string& langId) {
+  const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
+  icu::Locale displayLocale(DisplayLocaleForLangId(langId).c_str());
+
+  std::set<std::string> regions;  // sorted by region code
+  util.GetSupportedRegions(&regions);
+
+  std::map<std::uint32_t, CountryEntry> byIdentifier;
+  std::map<int, std::uint32_t> sharedCount;  // calling code -> regions numbered so far
+  for (const std::string& region : regions) {
+    int code = util.GetCountryCodeForRegion(region);
+    if (code <= 0) continue;
+    std::string owner;
+    util.GetRegionCodeForCountryCode(code, &owner);
+    auto callingCode = static_cast<std::uint32_t>(code);
+    std::uint32_t identifier =
+        region == owner ? callingCode : callingCode * kSharedCodeFactor + ++sharedCount[code];
+    std::string name = RegionName(region, displayLocale);
+    if (name.empty()) continue;
+    byIdentifier[identifier] = {std::to_string(identifier), callingCode, std::move(name)};
+  }
+
+  std::vector<CountryEntry> countries;
+  countries.reserve(byIdentifier.size());
+  for (auto& [identifier, entry] : byIdentifier) countries.push_back(std::move(entry));
+  return countries;
+}
+
+}  // namespace qv

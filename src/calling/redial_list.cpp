@@ -1,0 +1,125 @@
+// redial_list.cpp  the redial list and its file.
+#include "calling/redial_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "base/trace_log.h"
+#include "calling/data_file_lines.h"
+#include "settings/profile.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kEmptyField = "#";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A blank or line end inside a field would split or add lines when the file is read
+// again; dialling skips them anyway, so they are left out of the written field.
+std::string WithoutBlanks(const std::string& text) {
+  std::string field;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) > ' ') field.push_back(c);
+  }
+  return field;
+}
+
+std::string FileField(const std::string& text) {
+  std::string field = WithoutBlanks(text);
+  return field.empty() ? kEmptyField : field;
+}
+
+bool FitsDialNumber(const std::vector<std::string>& fields) {
+  return fields[0].size() <= DialNumber::kPrefixCapacity &&
+         fields[1].size() <= DialNumber::kCountryCodeCapacity &&
+         fields[2].size() <= DialNumber::kNumberCapacity;
+}
+
+}  // namespace
+
+RedialList::RedialList(const Profile& profile, std::string filePath)
+    : profile_(profile), filePath_(std::move(filePath)) {}
+
+int RedialList::RedialCount() const {
+  return std::clamp(profile_.GetRedialCount(), 0, kMaxRedialCount);
+}
+
+void RedialList::DropOldestBeyond(int count) {
+  if (entries_.size() > static_cast<std::size_t>(count)) {
+    entries_.erase(entries_.begin(), entries_.end() - count);
+  }
+}
+
+void RedialList::LoadRedialList(DialNumber& current) {
+  // With "CLEAR REDIAL" the stored numbers are forgotten: the next save replaces them.
+  if (profile_.GetClearRedial() != 0) return;
+  std::vector<std::string> lines;
+  if (!ReadDataFileLines(filePath_, lines)) return;
+
+  DialNumber working;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (IsDataComment(lines[i])) continue;
+    std::vector<std::string> fields = SplitDataFields(lines[i]);
+    if (fields.empty()) continue;
+    // Only a hand-edited file has such lines; taking them would dial a number the
+    // user never wrote down.
+    if (fields.size() < 3 || !FitsDialNumber(fields)) {
+      TraceLog(kTraceError, "redial file line %zu skipped", i + 1);
+      continue;
+    }
+    working.SetPrefix(fields[0] == kEmptyField ? DialNumber::kDefaultPrefix : fields[0]);
+    working.SetCountryCode(fields[1] == kEmptyField ? "" : fields[1]);
+    working.SetNumber(fields[2]);
+    entries_.push_back(working);
+  }
+  current = working;
+}
+
+void RedialList::SaveRedialList() const {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(filePath_.c_str(), "wb"));
+  if (!file) {
+    TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
+    return;
+  }
+  for (const DialNumber& entry : entries_) {
+    std::string number = WithoutBlanks(entry.Number());
+    if (number.empty()) continue;
+    std::string countryCode =
+        entry.CountryCode() == DialNumber::kNoCountryCode ? "" : entry.CountryCode();
+    std::fprintf(file.get(), "%s %s %s\n", FileField(entry.Prefix()).c_str(),
+                 FileField(countryCode).c_str(), number.c_str());
+  }
+  if (std::fflush(file.get()) != 0) TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
+}
+
+void RedialList::AddToRedialList(const DialNumber& number) {
+  auto same = std::find_if(entries_.begin(), entries_.end(), [&](const DialNumber& entry) {
+    return entry.Number() == number.Number();
+  });
+  if (same != entries_.end()) entries_.erase(same);
+
+  int count = RedialCount();
+  if (count == 0) {
+    entries_.clear();
+  } else {
+    DropOldestBeyond(count - 1);
+    entries_.push_back(number);
+  }
+  SaveRedialList();
+  // The next run's number box starts with this country.
+  profile_.SetCountryCodeText(number.CountryCode());
+}
+
+void RedialList::ApplyShownRows(const std::vector<std::string>& shownRows) {
+  std::erase_if(entries_, [&](const DialNumber& entry) {
+    return std::find(shownRows.begin(), shownRows.end(), entry.FullNumber()) == shownRows.end();
+  });
+  DropOldestBeyond(RedialCount());
+  SaveRedialList();
+}
+
+}  // namespace qv
