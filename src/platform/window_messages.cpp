@@ -30,7 +30,7 @@ void SetMainWindow(QObject* window) {
   g_mainWindow = window;
 }
 
-QObject* MainWindow() {
+QObject* CurrentMainWindow() {
   std::lock_guard guard(g_mainWindowLock);
   return g_mainWindow;
 }

@@ -55,7 +55,7 @@ void PostWindowMessage(QObject* receiver, unsigned message, std::uintptr_t wPara
 // UI thread; other threads only post through PostToMainWindow, under the same lock, so
 // nothing is ever posted to a window that is going away.
 void SetMainWindow(QObject* window);
-QObject* MainWindow();
+QObject* CurrentMainWindow();
 // Returns false (and posts nothing) when no main window runs.
 bool PostToMainWindow(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 

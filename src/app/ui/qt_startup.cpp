@@ -1,0 +1,43 @@
+// qt_startup.cpp  every window runs modally on the one UI thread.
+#include "app/ui/qt_startup.h"
+
+#include <QProcess>
+
+#include "app/system_probe.h"
+#include "app/ui/main_window.h"
+#include "dialogs/sign_in_dialog.h"
+#include "platform/local_channel.h"
+#include "platform/window_messages.h"
+
+namespace qv {
+
+// The audio and network wizards arrive with the wizard work; a first run goes straight on.
+void QtStartupUi::RunAudioWizard() {}
+void QtStartupUi::RunNetworkWizard() {}
+
+SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) {
+  SignInDialog dialog(input);
+  dialog.exec();
+  return dialog.result();
+}
+
+void QtStartupUi::RunMainWindow() {
+  MainWindow window;
+  mainWindow_ = &window;
+  SetMainWindow(&window);
+  window.exec();
+  SetMainWindow(nullptr);
+  mainWindow_ = nullptr;
+}
+
+bool QtStartupPlatform::SignalStarter() { return qv::SignalStarter(); }
+
+char QtStartupPlatform::DetectPersonalFirewall() { return qv::DetectPersonalFirewall(); }
+
+void QtStartupPlatform::ReleaseInstanceLock() { lock_.Release(); }
+
+bool QtStartupPlatform::StartProgram(const std::string& program) {
+  return QProcess::startDetached(QString::fromStdString(program), {});
+}
+
+}  // namespace qv

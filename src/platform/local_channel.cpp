@@ -1,0 +1,156 @@
+// local_channel.cpp  QLocalServer on a full path in the runtime folder, uid-checked.
+#include "platform/local_channel.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace qv {
+namespace {
+
+constexpr char kRaiseRequest[] = "raise\n";
+constexpr char kStarterSignal[] = "started\n";
+
+// Listens on `path`; a socket file nobody answers on is a crashed copy's and is removed.
+std::unique_ptr<QLocalServer> ListenOn(const QString& path) {
+  auto server = std::make_unique<QLocalServer>();
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (server->listen(path)) return server;
+  if (server->serverError() != QAbstractSocket::AddressInUseError) return nullptr;
+  QLocalSocket probe;
+  probe.connectToServer(path);
+  if (probe.waitForConnected(500)) return nullptr;  // somebody holds it
+  QLocalServer::removeServer(path);
+  if (server->listen(path)) return server;
+  return nullptr;
+}
+
+}  // namespace
+
+QString LocalChannelPath(const QString& name) {
+  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
+    runtime = QDir::tempPath() + "/runtime-" + QString::number(::getuid());
+  const QString folder = runtime + "/quorvinkestivane";
+  QDir().mkpath(folder);
+  ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
+  return folder + "/" + name;
+}
+
+bool PeerIsSameUser(const QLocalSocket& socket) {
+  struct ucred credentials {};
+  socklen_t length = sizeof credentials;
+  const int fd = static_cast<int>(socket.socketDescriptor());
+  if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    return false;
+  return credentials.uid == ::getuid();
+}
+
+SingleInstanceLock::SingleInstanceLock(QString name) : path_(LocalChannelPath(name)) {}
+
+SingleInstanceLock::~SingleInstanceLock() { Release(); }
+
+bool SingleInstanceLock::Acquire() {
+  server_ = ListenOn(path_);
+  if (!server_) return false;
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      if (!PeerIsSameUser(*socket)) {
+        socket->abort();
+        continue;
+      }
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Answer(socket); });
+      if (socket->bytesAvailable()) Answer(socket);
+    }
+  });
+  return true;
+}
+
+void SingleInstanceLock::Answer(QLocalSocket* socket) {
+  if (!socket->canReadLine()) {
+    if (socket->bytesAvailable() > 64) socket->abort();
+    return;
+  }
+  const QByteArray request = socket->readLine(64);
+  const bool raised = request == kRaiseRequest && raise_ && raise_();
+  socket->write(raised ? "raised\n" : "none\n");
+  socket->flush();
+  socket->disconnectFromServer();
+}
+
+void SingleInstanceLock::Release() {
+  if (server_) server_->close();
+  server_.reset();
+}
+
+bool SingleInstanceLock::AskRunningCopyToRaise(int timeoutMs) const {
+  QLocalSocket socket;
+  socket.connectToServer(path_);
+  if (!socket.waitForConnected(timeoutMs)) return false;
+  socket.write(kRaiseRequest);
+  socket.waitForBytesWritten(timeoutMs);
+  QElapsedTimer clock;
+  clock.start();
+  while (!socket.canReadLine() && clock.elapsed() < timeoutMs)
+    if (!socket.waitForReadyRead(static_cast<int>(timeoutMs - clock.elapsed()))) break;
+  return socket.readLine(64) == "raised\n";
+}
+
+bool SignalStarter(const QString& name, int timeoutMs) {
+  QLocalSocket socket;
+  socket.connectToServer(LocalChannelPath(name));
+  if (!socket.waitForConnected(timeoutMs)) return false;
+  socket.write(kStarterSignal);
+  const bool written = socket.waitForBytesWritten(timeoutMs);
+  socket.disconnectFromServer();
+  return written;
+}
+
+StarterListener::StarterListener(QString name) : path_(LocalChannelPath(name)) {}
+
+StarterListener::~StarterListener() {
+  if (server_) server_->close();
+}
+
+bool StarterListener::Listen() {
+  server_ = ListenOn(path_);
+  if (!server_) return false;
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      if (!PeerIsSameUser(*socket)) {
+        socket->abort();
+        continue;
+      }
+      auto read = [this, socket] {
+        if (!socket->canReadLine() || socket->readLine(64) != kStarterSignal) return;
+        signalled_ = true;
+        if (waiting_) waiting_->quit();
+      };
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
+      read();
+    }
+  });
+  return true;
+}
+
+bool StarterListener::WaitForSignal(int timeoutMs) {
+  if (!server_) return false;
+  if (signalled_) return true;
+  QEventLoop loop;
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  waiting_ = &loop;
+  loop.exec();
+  waiting_ = nullptr;
+  return signalled_;
+}
+
+}  // namespace qv

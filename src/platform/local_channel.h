@@ -1,0 +1,64 @@
+// local_channel.h  per-user local sockets: the single-instance lock, the launcher's starter
+// signal, and the peer check every one of our sockets applies.
+#pragma once
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QEventLoop>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+// "<runtime dir>/quorvinkestivane/<name>": the user's runtime folder, private to the user.
+QString LocalChannelPath(const QString& name);
+
+// True when the process at the other end runs as this user.
+bool PeerIsSameUser(const QLocalSocket& socket);
+
+// The first copy holds the lock "TorvikMutex"; a later copy asks it to raise its main window.
+class SingleInstanceLock {
+ public:
+  using RaiseHandler = std::function<bool()>;  // raises the main window; false when none
+
+  explicit SingleInstanceLock(QString name = "TorvikMutex");
+  ~SingleInstanceLock();
+
+  // True when no other copy holds the lock (a stale socket of a crashed copy is taken over).
+  bool Acquire();
+  void Release();
+  // In the first copy: what to do when a second copy asks.
+  void SetRaiseHandler(RaiseHandler handler) { raise_ = std::move(handler); }
+
+  // In a second copy: asks the first to raise its main window. True when it had one.
+  bool AskRunningCopyToRaise(int timeoutMs = 3000) const;
+
+ private:
+  void Answer(QLocalSocket* socket);
+
+  QString path_;
+  std::unique_ptr<QLocalServer> server_;
+  RaiseHandler raise_;
+};
+
+// The program's side of "TorvikStarter": tells the launcher it has started.
+bool SignalStarter(const QString& name = "TorvikStarter", int timeoutMs = 2000);
+
+// The launcher's side: listens and waits (pumping events) until the program signals.
+class StarterListener {
+ public:
+  explicit StarterListener(QString name = "TorvikStarter");
+  ~StarterListener();
+  bool Listen();
+  // True when the signal arrived within the time.
+  bool WaitForSignal(int timeoutMs);
+
+ private:
+  QString path_;
+  std::unique_ptr<QLocalServer> server_;
+  bool signalled_ = false;
+  QEventLoop* waiting_ = nullptr;
+};
+
+}  // namespace qv
