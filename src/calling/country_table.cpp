@@ -10,6 +10,8 @@
 namespace qv {
 namespace {
 
+constexpr std::size_t kLangIdCapacity = 11;
+
 // Cuts UTF-8 text to at most `capacity` bytes without splitting a character.
 void CutAtCharacter(std::string& text, std::size_t capacity) {
   if (text.size() <= capacity) return;
@@ -62,7 +64,7 @@ void LoadCountryTable(const Profile& profile) {
   CountryTable& table = ProcessCountryTable();
   if (!table.Empty()) return;
   std::string langId;
-  profile.GetLangId(langId);
+  profile.GetLangId(langId, kLangIdCapacity);
   LoadCountryTable(table, [&] { return ReadSystemCountries(langId); });
 }
 
@@ -70,9 +72,10 @@ std::string CountryRowText(const CountryEntry& entry) {
   return entry.name + "  " + std::to_string(entry.callingCode);
 }
 
-std::string CountryCodeFromRow(const std::string& row) {
+std::optional<std::string> CountryCodeFromRow(const std::string& row) {
   std::size_t blank = row.rfind(' ');
-  return blank == std::string::npos ? std::string() : row.substr(blank + 1);
+  if (blank == std::string::npos) return std::nullopt;
+  return row.substr(blank + 1);
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ void LoadCountryTable(const Profile& profile);
 // The drop-down row: name, two blanks, calling code ("%s  %d").
 std::string CountryRowText(const CountryEntry& entry);
 // The country code a chosen row stands for: the text after its last blank (names may hold
-// blanks themselves). Empty when the row has no blank.
-std::string CountryCodeFromRow(const std::string& row);
+// blanks themselves). None when the row has no blank: such a choice sends nothing.
+std::optional<std::string> CountryCodeFromRow(const std::string& row);
 
 }  // namespace qv

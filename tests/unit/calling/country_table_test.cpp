@@ -78,7 +78,7 @@ TEST(CountryTableTest, LongNamesAreCutAtACharacterBoundary) {
 TEST(CountryTableTest, ChosenRowGivesTheTextAfterItsLastBlank) {
   EXPECT_EQ(CountryCodeFromRow(CountryRowText({"44", 44, "United Kingdom"})), "44");
   EXPECT_EQ(CountryCodeFromRow("Bosnia & Herzegovina  387"), "387");
-  EXPECT_EQ(CountryCodeFromRow("NoBlank"), "");
+  EXPECT_EQ(CountryCodeFromRow("NoBlank"), std::nullopt);
   EXPECT_EQ(CountryCodeFromRow("Trailing "), "");
 }
 
