@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -54,6 +55,8 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, QWidget* parent)
   layout->addWidget(guestNote_);
   layout->addWidget(buttons);
   setMinimumWidth(340);
+  // Remembered credentials or a restart: go on without waiting for the user.
+  if (input.autoSignIn) QTimer::singleShot(0, this, &QDialog::accept);
 }
 
 void SignInDialog::OnGuestToggled(bool guest) {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -18,26 +19,28 @@ namespace {
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kStarterSignal[] = "started\n";
 
-// Listens on `path`; a socket file nobody answers on is a crashed copy's and is removed.
+// Listens on `path` unless a live copy answers there. Qt's listen() replaces an existing
+// socket file, so the probe comes first, and a short lock makes probe-then-listen atomic
+// between two copies started together. A socket nobody answers on is a crashed copy's.
 std::unique_ptr<QLocalServer> ListenOn(const QString& path) {
-  auto server = std::make_unique<QLocalServer>();
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (server->listen(path)) return server;
-  if (server->serverError() != QAbstractSocket::AddressInUseError) return nullptr;
+  QLockFile claim(path + ".lock");
+  if (!claim.tryLock(2000)) return nullptr;
   QLocalSocket probe;
   probe.connectToServer(path);
   if (probe.waitForConnected(500)) return nullptr;  // somebody holds it
   QLocalServer::removeServer(path);
-  if (server->listen(path)) return server;
-  return nullptr;
+  auto server = std::make_unique<QLocalServer>();
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(path)) return nullptr;
+  return server;
 }
 
 }  // namespace
 
 QString LocalChannelPath(const QString& name) {
-  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
-    runtime = QDir::tempPath() + "/runtime-" + QString::number(::getuid());
+  // Qt makes the runtime folder private to the user when it has to create it.
+  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty()) runtime = QDir::tempPath() + "/runtime-" + QString::number(::getuid());
   const QString folder = runtime + "/quorvinkestivane";
   QDir().mkpath(folder);
   ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
