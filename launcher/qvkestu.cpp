@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <signal.h>
+
 #include <cstdio>
 
 #include "platform/local_channel.h"
@@ -37,5 +39,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "qvkestu: cannot start %s\n", qPrintable(program.program()));
     return 1;
   }
-  return starter.WaitForSignal(kStartTimeoutMs) ? 0 : 2;
+  // The program may end without signalling (another copy is running): stop waiting then.
+  auto running = [pid] { return ::kill(static_cast<pid_t>(pid), 0) == 0; };
+  return starter.WaitForSignal(kStartTimeoutMs, running) ? 0 : 2;
 }

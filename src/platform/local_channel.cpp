@@ -145,11 +145,18 @@ bool StarterListener::Listen() {
   return true;
 }
 
-bool StarterListener::WaitForSignal(int timeoutMs) {
+bool StarterListener::WaitForSignal(int timeoutMs, const std::function<bool()>& stillRunning) {
   if (!server_) return false;
   if (signalled_) return true;
   QEventLoop loop;
   QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  QTimer watch;
+  if (stillRunning) {
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+      if (!stillRunning()) loop.quit();
+    });
+    watch.start(100);
+  }
   waiting_ = &loop;
   loop.exec();
   waiting_ = nullptr;

@@ -51,8 +51,9 @@ class StarterListener {
   explicit StarterListener(QString name = "TorvikStarter");
   ~StarterListener();
   bool Listen();
-  // True when the signal arrived within the time.
-  bool WaitForSignal(int timeoutMs);
+  // True when the signal arrived within the time. Gives up early once `stillRunning`
+  // (asked every 100 ms) says the program has gone.
+  bool WaitForSignal(int timeoutMs, const std::function<bool()>& stillRunning = nullptr);
 
  private:
   QString path_;
