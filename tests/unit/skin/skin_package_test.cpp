@@ -301,9 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"central_signature_wrong",
                    [] { return One(Member([](ZipMember& m) { m.centralSignature = 0x02014b51; })); },
                    Outcome::NotFound},
-        DamageCase{"more_entries_than_records",
-                   [] { return ZipBuilder().AddStored("a.gif", "x").EndEntryCount(500).Build(); },
-                   Outcome::NotFound},
         DamageCase{"method_12",
                    [] { return One(Member([](ZipMember&) {}, 12)); }, Outcome::NotExtracted},
         DamageCase{"local_signature_wrong",
@@ -394,6 +391,13 @@ TEST_F(SkinPackageTest, DamagedSecondRecordKeepsTheFirst) {
   OpenArchive(ZipBuilder().AddStored("a.gif", "a").Add(second).Build());
   EXPECT_EQ(Extract("a.gif"), "a");
   EXPECT_EQ(Extract("b.gif"), std::nullopt);
+}
+
+TEST_F(SkinPackageTest, MoreEntriesClaimedThanRecordsKeepsTheRealOnes) {
+  OpenArchive(ZipBuilder().AddStored("a.gif", "a").AddDeflated("b.gif", "b").EndEntryCount(500)
+                  .Build());
+  EXPECT_EQ(package_.MemberCount(), 2u);
+  EXPECT_EQ(Extract("b.gif"), "b");
 }
 
 TEST_F(SkinPackageTest, EveryTruncationEndsInAFailureOrTheExactBytes) {
