@@ -1,0 +1,664 @@
+// linphone_phone.cpp  the liblinphone core behind the engine: one call at a time, its
+// events turned into the program's status, error and statistics events.
+#include "linphone_phone.h"
+
+#include <linphone/core.h>
+#include <mediastreamer2/msfactory.h>
+#include <mediastreamer2/mssndcard.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <linphone++/linphone.hh>
+#include <mutex>
+#include <optional>
+
+#include "call_statistics_record.h"
+#include "sip_options.h"
+#include "wav_tone.h"
+
+namespace qv::engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using State = linphone::Call::State;
+
+// liblinphone's log service is process-wide; its errors go to the phone that runs.
+std::mutex g_logLock;
+LinphonePhone* g_logPhone = nullptr;
+
+class LogRelay : public linphone::LoggingServiceListener {
+ public:
+  void onLogMessageWritten(const std::shared_ptr<linphone::LoggingService>&, const std::string&,
+                           linphone::LogLevel level, const std::string& message) override {
+    std::lock_guard guard(g_logLock);
+    if (g_logPhone) g_logPhone->OnLog(static_cast<int>(level), message);
+  }
+};
+
+void InstallLogRelayOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto service = linphone::LoggingService::get();
+    service->setLogLevelMask(static_cast<unsigned>(linphone::LogLevel::Error) |
+                             static_cast<unsigned>(linphone::LogLevel::Fatal));
+    service->addListener(std::make_shared<LogRelay>());
+  });
+}
+
+std::string TransportName(SipTransport transport) {
+  switch (transport) {
+    case SipTransport::Tcp: return "tcp";
+    case SipTransport::Tls: return "tls";
+    case SipTransport::Udp: break;
+  }
+  return "udp";
+}
+
+std::uint16_t PercentToVolume(int percent) {
+  return static_cast<std::uint16_t>(std::clamp(percent, 0, 100) * 65535 / 100);
+}
+
+float VolumeToGainDb(std::uint16_t volume) {
+  if (volume == 0) return -60.0f;
+  return std::max(-60.0f, 20.0f * std::log10(static_cast<float>(volume) / 65535.0f));
+}
+
+bool MachineHasSoundHardware() {
+  std::ifstream cards("/proc/asound/cards");
+  std::string line;
+  if (!cards || !std::getline(cards, line)) return false;
+  return line.find("no soundcards") == std::string::npos;
+}
+
+}  // namespace
+
+// Forwards the core's callbacks; it holds no reference to the core (that would leak it).
+class CoreEventRelay : public linphone::CoreListener {
+ public:
+  explicit CoreEventRelay(LinphonePhone* phone) : phone_(phone) {}
+  void onCallStateChanged(const std::shared_ptr<linphone::Core>&,
+                          const std::shared_ptr<linphone::Call>& call, linphone::Call::State state,
+                          const std::string& message) override {
+    phone_->OnCallState(call, static_cast<int>(state), message);
+  }
+
+ private:
+  LinphonePhone* phone_;
+};
+
+struct LinphonePhone::CallRecord {
+  std::shared_ptr<linphone::Call> call;
+  bool incoming = false;
+  std::string number;
+  std::int32_t route = 0;
+  Clock::time_point started = Clock::now();
+  Clock::time_point connectedAt{};
+  Clock::time_point lastSample{};
+  bool ringing = false;
+  bool connected = false;
+  bool hungUpByUs = false;
+  bool statisticsSent = false;
+  std::optional<CallEnd> forcedEnd;
+  CallStatisticsValues statistics;
+};
+
+LinphonePhone::LinphonePhone(EventSink sink, std::string engineFolder)
+    : sink_(std::move(sink)), folder_(std::move(engineFolder)) {}
+
+LinphonePhone::~LinphonePhone() { Stop(); }
+
+void LinphonePhone::Emit(std::uint32_t event, std::uint32_t value1, std::uintptr_t value2) {
+  if (sink_) sink_(event, value1, value2);
+}
+
+void LinphonePhone::Trace(int severity, const std::string& text) {
+  Emit(3, static_cast<std::uint32_t>(severity), reinterpret_cast<std::uintptr_t>(text.c_str()));
+}
+
+void LinphonePhone::OnLog(int level, const std::string& message) {
+  (void)level;
+  Trace(0, "linphone: " + message);
+}
+
+void LinphonePhone::ReadTimings() {
+  if (!core_) return;
+  auto config = core_->getConfig();
+  const int answerMs = config->getInt("qvusvscp", "answer_timeout_ms", 120000);
+  const int mediaS = config->getInt("qvusvscp", "media_timeout_s", 30);
+  if (answerMs >= 100) timings_.answerTimeout = std::chrono::milliseconds(answerMs);
+  if (mediaS >= 1) timings_.mediaTimeoutSeconds = mediaS;
+}
+
+bool LinphonePhone::Start() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(folder_ + "/plugins", error);
+  fs::create_directories(folder_ + "/recordings", error);
+  InstallLogRelayOnce();
+  {
+    std::lock_guard guard(g_logLock);
+    g_logPhone = this;
+  }
+  auto factory = linphone::Factory::get();
+  factory->setDataDir(folder_);
+  factory->setConfigDir(folder_);
+  // The default plug-in folder holds a Qt 5 video plug-in; an empty one keeps it out.
+  factory->setMspluginsDir(folder_ + "/plugins");
+  auto config = factory->createConfig(folder_ + "/engine.rc");
+  if (!config) return false;
+  // On a loopback-only host the network monitor would call the network unreachable.
+  config->setInt("sip", "use_ipv6", 0);
+  config->setInt("sip", "ipv6_migration_done", 1);
+  config->setInt("sip", "auto_net_state_mon", 0);
+  config->setInt("misc", "max_calls", 2);
+  config->setInt("video", "capture", 0);
+  config->setInt("video", "display", 0);
+  core_ = factory->createCoreWithConfig(config, nullptr);
+  if (!core_) return false;
+  relay_ = std::make_shared<CoreEventRelay>(this);
+  core_->addListener(relay_);
+  core_->setUserAgent("QuorvinKestivane", "4.0");
+  core_->enableVideoCapture(false);
+  core_->enableVideoDisplay(false);
+  core_->setUseRfc2833ForDtmf(true);
+  core_->enableEchoCancellation(false);
+  if (core_->start() != 0) return false;
+  core_->setNetworkReachable(true);
+  ReadTimings();
+  core_->setNortpTimeout(timings_.mediaTimeoutSeconds);
+  core_->setIncTimeout(60);
+
+  const std::vector<SoundCardInfo> cards = Cards();
+  const bool soundServer = std::any_of(cards.begin(), cards.end(), [](const SoundCardInfo& c) {
+    return c.driver == "PulseAudio";
+  });
+  if (!soundServer && !MachineHasSoundHardware()) {
+    // ALSA's null device lets a call start but hangs its end; a file device never hangs.
+    // Without a play file the file device sends no RTP, so it plays a quiet tone.
+    headless_ = true;
+    const std::string tone = folder_ + "/no-sound-card.wav";
+    WriteToneWav(tone, 400, 2000, 8000);
+    core_->setUseFiles(true);
+    core_->setPlayFile(tone);
+    core_->setRecordFile(folder_ + "/recordings/no-sound-card-received.wav");
+    Trace(2, "no sound card: calls use the file audio device " + tone);
+  } else {
+    Trace(2, "sound cards: " + std::to_string(cards.size()));
+  }
+  ApplyTransports();
+  return true;
+}
+
+void LinphonePhone::Stop() {
+  {
+    std::lock_guard guard(g_logLock);
+    if (g_logPhone == this) g_logPhone = nullptr;
+  }
+  if (!core_) return;
+  core_->terminateAllCalls();
+  for (int i = 0; i < 50 && core_->getCallsNb() > 0; ++i) core_->iterate();
+  core_->removeListener(relay_);
+  core_->stop();
+  current_.reset();
+  incoming_.reset();
+  core_.reset();
+  relay_.reset();
+}
+
+void LinphonePhone::Iterate() {
+  if (!core_) return;
+  core_->iterate();
+  CheckTimeouts();
+  if (current_ && current_->connected && Clock::now() - current_->lastSample > std::chrono::seconds(1)) {
+    SampleStatistics();
+  }
+}
+
+bool LinphonePhone::NeedsFastIteration() const {
+  if (incoming_) return true;
+  return current_ && (!current_->connected || current_->hungUpByUs);
+}
+
+std::vector<SoundCardInfo> LinphonePhone::Cards() const {
+  std::vector<SoundCardInfo> cards;
+  if (!core_) return cards;
+  MSFactory* factory = linphone_core_get_ms_factory(core_->cPtr());
+  if (!factory) return cards;
+  MSSndCardManager* manager = ms_factory_get_snd_card_manager(factory);
+  for (const bctbx_list_t* it = ms_snd_card_manager_get_list(manager); it; it = it->next) {
+    auto* card = static_cast<MSSndCard*>(it->data);
+    SoundCardInfo info;
+    info.name = ms_snd_card_get_name(card) ? ms_snd_card_get_name(card) : "";
+    info.driver = ms_snd_card_get_driver_type(card) ? ms_snd_card_get_driver_type(card) : "";
+    info.id = ms_snd_card_get_string_id(card) ? ms_snd_card_get_string_id(card) : "";
+    const unsigned caps = ms_snd_card_get_capabilities(card);
+    info.canPlay = (caps & MS_SND_CARD_CAP_PLAYBACK) != 0;
+    info.canRecord = (caps & MS_SND_CARD_CAP_CAPTURE) != 0;
+    cards.push_back(std::move(info));
+  }
+  return cards;
+}
+
+void LinphonePhone::SetNetwork(const NetworkPlan& plan, const Endpoint& gatekeeper,
+                               const Endpoint& reflector, const Endpoint& sipVia) {
+  plan_ = plan;
+  gatekeeper_ = gatekeeper;
+  reflector_ = reflector;
+  sipVia_ = sipVia;
+  if (plan.limitation) Trace(2, plan.limitation);
+  ApplyTransports();
+}
+
+void LinphonePhone::SetListening(bool callWaiting, int port) {
+  callWaiting_ = callWaiting;
+  listenPort_ = port > 0 && port < 65536 ? port : -1;
+  ApplyTransports();
+}
+
+void LinphonePhone::ApplyTransports() {
+  if (!core_) return;
+  auto transports = core_->getTransports();
+  transports->setUdpPort(listenPort_);
+  transports->setTcpPort(-1);
+  transports->setTlsPort(plan_.transport == SipTransport::Tls ? -1 : 0);
+  core_->setTransports(transports);
+  if (plan_.rtpPort != 0) {
+    core_->setAudioPort(plan_.rtpPort);
+  } else {
+    core_->setAudioPortRange(1024, 65535);
+  }
+  auto nat = core_->createNatPolicy();
+  if (plan_.useStun && reflector_.address != 0) {
+    nat->setStunServer(AddressText(reflector_.address) + ":" + std::to_string(reflector_.port));
+    nat->enableStun(true);
+  } else {
+    nat->enableStun(false);
+  }
+  core_->setNatPolicy(nat);
+}
+
+void LinphonePhone::SetAudio(int jitterMs, bool adaptiveJitter, int ptimeMs, bool echoCancellation,
+                             int bandwidthKbits) {
+  if (!core_) return;
+  core_->setAudioJittcomp(jitterMs);
+  core_->enableAudioAdaptiveJittcomp(adaptiveJitter);
+  core_->setUploadPtime(ptimeMs);
+  core_->enableEchoCancellation(echoCancellation);
+  core_->setUploadBandwidth(bandwidthKbits);
+  core_->setDownloadBandwidth(bandwidthKbits);
+}
+
+void LinphonePhone::SetBilling(const std::string& user, const std::string& password,
+                               std::int32_t product) {
+  user_ = user;
+  password_ = password;
+  product_ = product;
+}
+
+std::string LinphonePhone::NewRecordingPath() const {
+  char name[64];
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::strftime(name, sizeof name, "call-%Y%m%d-%H%M%S.wav", &utc);
+  return folder_ + "/recordings/" + name;
+}
+
+bool LinphonePhone::Dial(const std::string& number, std::int32_t mode, std::int32_t route) {
+  if (!core_ || current_) return false;
+  const Endpoint target = sipVia_.address != 0 ? sipVia_ : gatekeeper_;
+  const std::uint16_t port = target.port != 0 ? target.port : 5060;
+  const std::string host = AddressText(gatekeeper_.address);
+  const std::string uri = "sip:" + number + "@" + AddressText(target.address) + ":" +
+                          std::to_string(port) + ";transport=" + TransportName(plan_.transport);
+  auto factory = linphone::Factory::get();
+  auto address = factory->createAddress(uri);
+  if (!address || number.empty()) {
+    Trace(0, "dial: not a usable number: " + number);
+    return false;
+  }
+  // The gateway checks that the From user is the account being billed.
+  core_->setPrimaryContact("<sip:" + (user_.empty() ? std::string("anonymous") : user_) + "@" +
+                           host + ">");
+  core_->clearAllAuthInfo();
+  if (!user_.empty()) core_->addAuthInfo(factory->createAuthInfo(user_, "", password_, "", "", ""));
+
+  auto params = core_->createCallParams(nullptr);
+  params->enableVideo(false);
+  params->addCustomHeader(kProductHeader, std::to_string(product_));
+  params->addCustomHeader(kRouteHeader, std::to_string(route));
+  params->addCustomHeader(kModeHeader, std::to_string(mode));
+  params->setRecordFile(NewRecordingPath());
+
+  billing_ = BillingInfo{};
+  current_ = std::make_unique<CallRecord>();
+  current_->number = number;
+  current_->route = route;
+  current_->statistics.number = number;
+  current_->statistics.stage = 1;
+  EmitProgress(progress_.Begin(false));
+  auto call = core_->inviteAddressWithParams(address, params);
+  if (!call) {
+    Trace(0, "dial: the stack refused " + uri);
+    EmitProgress(progress_.Advance(CallPhase::Released, CallErrorNumber({CallEndKind::TransportError, 0})));
+    current_.reset();
+    return false;
+  }
+  if (current_) current_->call = call;
+  Trace(2, "dial " + uri);
+  return true;
+}
+
+void LinphonePhone::Answer(std::int32_t answer) {
+  if (!core_ || !incoming_) return;
+  auto call = incoming_;
+  if (answer != 1) {
+    incoming_.reset();
+    call->decline(linphone::Reason::Declined);
+    Emit(5, 0, 0);
+    return;
+  }
+  if (current_) {
+    // One call at a time: the waiting call is taken once the current one has ended.
+    Hangup();
+    return;
+  }
+  incoming_.reset();
+  auto params = core_->createCallParams(call);
+  params->enableVideo(false);
+  params->setRecordFile(NewRecordingPath());
+  current_ = std::make_unique<CallRecord>();
+  current_->call = call;
+  current_->incoming = true;
+  auto remote = call->getRemoteAddress();
+  current_->number = remote ? remote->getUsername() : "";
+  current_->statistics.number = current_->number;
+  current_->statistics.stage = 2;
+  EmitProgress(progress_.Begin(true));
+  call->acceptWithParams(params);
+}
+
+void LinphonePhone::Hangup() {
+  if (!core_) return;
+  if (current_ && current_->call) {
+    current_->hungUpByUs = true;
+    if (current_->connected) SampleStatistics();
+    current_->call->terminate();
+  } else if (incoming_) {
+    Answer(2);
+  }
+}
+
+void LinphonePhone::PlayKey(char key) {
+  if (!core_) return;
+  if (current_ && current_->connected && current_->call) {
+    current_->call->sendDtmf(key);
+  }
+  core_->playDtmf(key, 120);
+}
+
+void LinphonePhone::PlayFile(const std::string& path) {
+  if (!core_) return;
+  if (core_->playLocal(path) != 0) Trace(0, "cannot play " + path);
+}
+
+std::int32_t LinphonePhone::NetQuality() {
+  if (!current_ || !current_->connected || !current_->call) return 0;
+  const float quality = current_->call->getCurrentQuality();
+  if (quality >= 0) return static_cast<std::int32_t>(std::lround(quality));
+  SampleStatistics();
+  const CallStatisticsValues& s = current_->statistics;
+  const double expected = static_cast<double>(s.packetsReceived) + s.packetsLost;
+  const double loss = expected > 0 ? 100.0 * s.packetsLost / expected : 0;
+  return NetQualityFrom(loss, s.jitterMs, s.packetsReceived > 0);
+}
+
+void LinphonePhone::SampleStatistics() {
+  if (!current_ || !current_->call) return;
+  CallRecord& record = *current_;
+  record.lastSample = Clock::now();
+  LinphoneCall* call = record.call->cPtr();
+  // The C call: the C++ wrapper's getAudioStats() leaks a little on every call.
+  LinphoneCallStats* stats = linphone_call_get_audio_stats(call);
+  if (stats) {
+    if (const rtp_stats_t* rtp = linphone_call_stats_get_rtp_stats(stats)) {
+      record.statistics.packetsReceived = static_cast<std::uint32_t>(rtp->packet_recv);
+      record.statistics.packetsSent = static_cast<std::uint32_t>(rtp->packet_sent);
+      record.statistics.packetsLost =
+          static_cast<std::uint32_t>(std::max<int64_t>(0, rtp->cum_packet_loss));
+      record.statistics.packetsLate = static_cast<std::uint32_t>(rtp->outoftime + rtp->discarded);
+      record.statistics.rtcpReceived = static_cast<std::uint32_t>(rtp->recv_rtcp_packets);
+    }
+    record.statistics.jitterMs = static_cast<std::uint32_t>(
+        std::max(0.0f, linphone_call_stats_get_receiver_interarrival_jitter(stats)));
+    linphone_call_stats_unref(stats);
+  }
+  auto current = record.call->getCurrentParams();
+  if (current) {
+    if (auto payload = current->getUsedAudioPayloadType()) {
+      record.statistics.payloadType = static_cast<std::uint32_t>(payload->getNumber());
+      record.statistics.codecText = payload->getMimeType() + "/" +
+                                    std::to_string(payload->getClockRate()) + " " +
+                                    TransportName(plan_.transport);
+    }
+  }
+  if (record.statistics.packetsReceived > 0) record.statistics.stage = 4;
+  if (record.connected) {
+    record.statistics.durationSeconds = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - record.connectedAt).count());
+  }
+}
+
+void LinphonePhone::SendStatistics() {
+  if (!current_ || current_->statisticsSent) return;
+  current_->statisticsSent = true;
+  current_->statistics.route = billing_.route;
+  std::uint32_t words[kStatisticsWords];
+  EncodeCallStatistics(current_->statistics, words);
+  Emit(4, 0, reinterpret_cast<std::uintptr_t>(words));
+}
+
+void LinphonePhone::EmitProgress(const std::vector<ProgressEvent>& events) {
+  for (const ProgressEvent& event : events) {
+    // Statistics go out before the call's end is reported.
+    if (event.event == 1 && event.value == 5) SendStatistics();
+    Emit(event.event, event.value, 0);
+  }
+}
+
+void LinphonePhone::CheckTimeouts() {
+  if (!current_ || !current_->call || current_->connected || current_->forcedEnd ||
+      current_->hungUpByUs || current_->incoming) {
+    return;
+  }
+  if (Clock::now() - current_->started < timings_.answerTimeout) return;
+  current_->forcedEnd =
+      CallEnd{current_->ringing ? CallEndKind::AnswerTimeout : CallEndKind::NoResponse, 0};
+  Trace(0, current_->ringing ? "no answer in time" : "the gatekeeper does not respond");
+  current_->call->terminate();
+}
+
+CallEnd LinphonePhone::ClassifyEnd(const std::shared_ptr<linphone::Call>& call, int state) {
+  CallRecord& record = *current_;
+  if (record.forcedEnd) return *record.forcedEnd;
+  if (record.hungUpByUs) return {};
+  auto info = call->getErrorInfo();
+  const int code = info ? info->getProtocolCode() : 0;
+  const linphone::Reason reason = info ? info->getReason() : linphone::Reason::None;
+  Trace(2, "call end: state " + std::to_string(state) + " code " + std::to_string(code) +
+               " reason " + std::to_string(static_cast<int>(reason)) +
+               (info ? " " + info->getPhrase() : std::string()));
+  if (record.connected) {
+    const bool lost = state == static_cast<int>(State::Error) || reason == linphone::Reason::IOError;
+    return lost ? CallEnd{CallEndKind::MediaLost, 0} : CallEnd{};
+  }
+  if (record.incoming) return {};
+  if (code == 401 || code == 407) return {CallEndKind::AuthRejected, code};
+  if (code >= 300) return {CallEndKind::FinalResponse, code};
+  if (reason == linphone::Reason::NoResponse || reason == linphone::Reason::NotAnswered ||
+      code == 408) {
+    return {record.ringing ? CallEndKind::AnswerTimeout : CallEndKind::NoResponse, 0};
+  }
+  return {CallEndKind::TransportError, 0};
+}
+
+void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int rawState,
+                                const std::string& message) {
+  const auto state = static_cast<State>(rawState);
+  if (state == State::IncomingReceived) {
+    if (incoming_ || (current_ && !callWaiting_)) {
+      call->decline(linphone::Reason::Busy);
+      return;
+    }
+    incoming_ = call;
+    Trace(2, "incoming call");
+    Emit(5, 1, 0);
+    return;
+  }
+  if (incoming_ && call == incoming_) {
+    if (state == State::End || state == State::Error || state == State::Released) {
+      incoming_.reset();
+      Emit(5, 0, 0);  // the caller gave up
+    }
+    return;
+  }
+  if (!current_) return;
+  if (!current_->call && call->getDir() == linphone::Call::Dir::Outgoing) current_->call = call;
+  if (call != current_->call) return;
+
+  switch (state) {
+    case State::OutgoingRinging:
+    case State::OutgoingEarlyMedia:
+      current_->ringing = true;
+      current_->statistics.stage = 2;
+      EmitProgress(progress_.Advance(CallPhase::Progress));
+      break;
+    case State::Connected:
+    case State::StreamsRunning:
+      if (!current_->connected) {
+        current_->connected = true;
+        current_->connectedAt = Clock::now();
+        current_->statistics.stage = 3;
+        if (auto remote = call->getRemoteParams()) {
+          if (auto billing = ParseBillingHeader(remote->getCustomHeader(kBillingHeader))) {
+            billing_ = *billing;
+          }
+        }
+      }
+      EmitProgress(progress_.Advance(CallPhase::Connected));
+      break;
+    case State::End:
+    case State::Error: {
+      if (current_->connected) SampleStatistics();
+      const std::uint32_t error = CallErrorNumber(ClassifyEnd(call, rawState));
+      if (!message.empty()) Trace(2, "call ended: " + message);
+      EmitProgress(progress_.Advance(CallPhase::Ended, error));
+      break;
+    }
+    case State::Released:
+      EmitProgress(progress_.Advance(CallPhase::Released));
+      current_.reset();
+      break;
+    default:
+      break;
+  }
+}
+
+bool LinphonePhone::GetVolume(SoundDirection direction, std::uint16_t& volume) {
+  const int index = direction == SoundDirection::Play ? 0 : 1;
+  volume = volumes_[index];
+  if (!core_) return true;
+  const std::string id = direction == SoundDirection::Play ? core_->getPlaybackDevice()
+                                                            : core_->getCaptureDevice();
+  MSSndCardManager* manager =
+      ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
+  MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
+  if (card) {
+    const int level = ms_snd_card_get_level(
+        card, direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE);
+    if (level >= 0) volume = volumes_[index] = PercentToVolume(level);
+  }
+  return true;
+}
+
+void LinphonePhone::SetVolume(SoundDirection direction, std::uint16_t volume) {
+  const int index = direction == SoundDirection::Play ? 0 : 1;
+  volumes_[index] = volume;
+  if (!core_) return;
+  const std::string id = direction == SoundDirection::Play ? core_->getPlaybackDevice()
+                                                            : core_->getCaptureDevice();
+  MSSndCardManager* manager =
+      ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
+  MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
+  const MSSndCardMixerElem element =
+      direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE;
+  if (card && ms_snd_card_get_level(card, element) >= 0) {
+    ms_snd_card_set_level(card, element, volume * 100 / 65535);
+    seenLevels_[index] = ms_snd_card_get_level(card, element);
+  } else if (direction == SoundDirection::Play) {
+    // No mixer control (a sound server device): the stream's own gain does it.
+    core_->setPlaybackGainDb(VolumeToGainDb(volume));
+  } else {
+    core_->setMicGainDb(VolumeToGainDb(volume));
+  }
+}
+
+void LinphonePhone::WatchVolumes() {
+  if (!core_ || watchPaused_) return;
+  for (int index = 0; index < 2; ++index) {
+    const SoundDirection direction = index == 0 ? SoundDirection::Play : SoundDirection::Record;
+    const std::string id = index == 0 ? core_->getPlaybackDevice() : core_->getCaptureDevice();
+    MSSndCardManager* manager =
+        ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
+    MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
+    if (!card) continue;
+    const int level = ms_snd_card_get_level(
+        card, direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE);
+    if (level < 0) continue;
+    if (seenLevels_[index] >= 0 && level != seenLevels_[index]) {
+      volumes_[index] = PercentToVolume(level);
+      Emit(7, volumes_[index], index == 0 ? 1 : 0);
+    }
+    seenLevels_[index] = level;
+  }
+}
+
+bool LinphonePhone::DeviceName(SoundDirection direction, std::uint32_t id, std::string& name) {
+  const std::vector<SoundCardInfo> cards = Cards();
+  std::optional<std::size_t> card = CardForDeviceId(cards, direction, id);
+  if (!card) return false;
+  name = cards[*card].driver + ": " + cards[*card].name;
+  return true;
+}
+
+std::uint32_t LinphonePhone::CheckDevices(std::uint32_t playId, std::uint32_t recordId) {
+  if (!core_) return 3;
+  const std::vector<SoundCardInfo> cards = Cards();
+  std::optional<std::size_t> play = CardForDeviceId(cards, SoundDirection::Play, playId);
+  std::optional<std::size_t> record = CardForDeviceId(cards, SoundDirection::Record, recordId);
+  std::uint32_t problems = (play ? 0u : 1u) | (record ? 0u : 2u);
+  if (headless_) return problems;
+  if (play) {
+    core_->setPlaybackDevice(cards[*play].id);
+    core_->setRingerDevice(cards[*play].id);
+  }
+  if (record) core_->setCaptureDevice(cards[*record].id);
+  return problems;
+}
+
+void LinphonePhone::StartRecording() {
+  if (current_ && current_->connected && current_->call) {
+    current_->call->startRecording();
+    Trace(2, "recording to " + current_->call->getParams()->getRecordFile());
+  }
+}
+
+void LinphonePhone::StopRecording() {
+  if (current_ && current_->call) current_->call->stopRecording();
+}
+
+}  // namespace qv::engine

@@ -1,0 +1,124 @@
+// linphone_phone.h  everything that talks to liblinphone: the core, its calls, sound cards,
+// tones and statistics. Runs on the engine thread only; the engine marshals every call.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "billing_header.h"
+#include "call_error_map.h"
+#include "call_progress.h"
+#include "network_plan.h"
+#include "sound_device_ids.h"
+#include "stun_message.h"
+
+namespace linphone {
+class Core;
+class Call;
+}  // namespace linphone
+
+namespace qv::engine {
+
+// (event, value 1, value 2) towards the program.
+using EventSink = std::function<void(std::uint32_t, std::uint32_t, std::uintptr_t)>;
+
+// Tunables read from "engine.rc" ([qvusvscp] section) in the engine folder.
+struct PhoneTimings {
+  std::chrono::milliseconds answerTimeout{120000};  // INVITE sent, no final answer yet
+  int mediaTimeoutSeconds = 30;                     // connected, no RTP arriving
+};
+
+class CoreEventRelay;
+
+class LinphonePhone {
+ public:
+  LinphonePhone(EventSink sink, std::string engineFolder);
+  ~LinphonePhone();
+  LinphonePhone(const LinphonePhone&) = delete;
+  LinphonePhone& operator=(const LinphonePhone&) = delete;
+
+  bool Start();
+  void Stop();
+  void Iterate();
+  // True while a call is being set up or torn down (the engine then iterates fast).
+  bool NeedsFastIteration() const;
+
+  void SetNetwork(const NetworkPlan& plan, const Endpoint& gatekeeper, const Endpoint& reflector,
+                  const Endpoint& sipVia);
+  void SetListening(bool callWaiting, int port);
+  void SetAudio(int jitterMs, bool adaptiveJitter, int ptimeMs, bool echoCancellation,
+                int bandwidthKbits);
+
+  void SetBilling(const std::string& user, const std::string& password, std::int32_t product);
+  // Starts a call to `number` at the gatekeeper; false when the stack refused at once.
+  bool Dial(const std::string& number, std::int32_t mode, std::int32_t route);
+  void Answer(std::int32_t answer);
+  void Hangup();
+  void PlayKey(char key);
+  void PlayFile(const std::string& path);
+  std::int32_t NetQuality();
+  BillingInfo Billing() const { return billing_; }
+
+  bool GetVolume(SoundDirection direction, std::uint16_t& volume);
+  void SetVolume(SoundDirection direction, std::uint16_t volume);
+  bool DeviceName(SoundDirection direction, std::uint32_t id, std::string& name);
+  // Bit 0: playback device missing, bit 1: recording device missing. Selects the pair.
+  std::uint32_t CheckDevices(std::uint32_t playId, std::uint32_t recordId);
+  void StartRecording();
+  void StopRecording();
+  void PauseDeviceWatch(bool pause) { watchPaused_ = pause; }
+  // Reports a volume changed behind our back (event 7); called about twice a second.
+  void WatchVolumes();
+
+  // From the core's listener.
+  void OnCallState(const std::shared_ptr<linphone::Call>& call, int state,
+                   const std::string& message);
+  void OnLog(int level, const std::string& message);
+
+ private:
+  struct CallRecord;
+  std::vector<SoundCardInfo> Cards() const;
+  void Emit(std::uint32_t event, std::uint32_t value1, std::uintptr_t value2 = 0);
+  void Trace(int severity, const std::string& text);
+  void EmitProgress(const std::vector<ProgressEvent>& events);
+  void CheckTimeouts();
+  void SampleStatistics();
+  void SendStatistics();
+  CallEnd ClassifyEnd(const std::shared_ptr<linphone::Call>& call, int state);
+  void ApplyTransports();
+  std::string NewRecordingPath() const;
+  void ReadTimings();
+
+  EventSink sink_;
+  std::string folder_;
+  std::shared_ptr<linphone::Core> core_;
+  std::shared_ptr<CoreEventRelay> relay_;
+  PhoneTimings timings_;
+  bool headless_ = false;
+
+  NetworkPlan plan_;
+  Endpoint gatekeeper_;
+  Endpoint reflector_;
+  Endpoint sipVia_;  // where SIP really goes (a local relay for SOCKS), else the gatekeeper
+  bool callWaiting_ = false;
+  int listenPort_ = -1;
+
+  std::string user_;
+  std::string password_;
+  std::int32_t product_ = 0;
+  BillingInfo billing_;
+
+  std::unique_ptr<CallRecord> current_;
+  std::shared_ptr<linphone::Call> incoming_;
+  CallProgress progress_;
+
+  bool watchPaused_ = false;
+  std::uint16_t volumes_[2] = {65535, 65535};
+  int seenLevels_[2] = {-1, -1};
+};
+
+}  // namespace qv::engine
