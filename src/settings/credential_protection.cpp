@@ -94,8 +94,10 @@ std::optional<CredentialProtection> CredentialProtection::FromInstallation(
 
 int CredentialProtection::ProtectText(const std::string& text, std::string& stored) const {
   if (!usable_ || text.size() > kLongestText) return 0;
-  std::vector<unsigned char> message(1, kMessageMarker);
-  message.insert(message.end(), text.begin(), text.end());
+  // Sized once and filled in place: GCC 12 misreads an insert into a one-byte vector.
+  std::vector<unsigned char> message(text.size() + 1);
+  message[0] = kMessageMarker;
+  std::copy(text.begin(), text.end(), message.begin() + 1);
   std::vector<unsigned char> sealed(kTagSize + message.size());
   if (!RunSiv(key_, true, message.data(), static_cast<int>(message.size()),
               sealed.data() + kTagSize, sealed.data()))
