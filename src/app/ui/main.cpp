@@ -3,6 +3,8 @@
 #include <QDir>
 
 #include "app/application.h"
+#include "app/sign_in_flow.h"
+#include "base/string_table.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_startup.h"
 #include "base/trace_log.h"
@@ -10,6 +12,30 @@
 #include "platform/local_channel.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "settings/profile.h"
+
+namespace {
+
+// Until the voice engine and service client are wired in, no sign-in can succeed.
+class NoServiceSignIn : public qv::SignInBackend {
+ public:
+  explicit NoServiceSignIn(qv::MessageBoxes& messages) : messages_(messages) {}
+  bool CanDetectNetwork() const override { return false; }
+  int DetectorCount() const override { return 0; }
+  bool StartNetworkCheck(int) override { return false; }
+  bool NetworkCheckRunning(int& type) override { return (type = 5), false; }
+  void ApplyNetworkSettings() override {}
+  int SignIn(int, const std::string&, const std::string&, const std::string&) override {
+    messages_.Show(qv::LoadString(143), qv::LoadString(3), qv::MessageBoxButtons::Ok,
+                   qv::MessageBoxIcon::Error);
+    return 0;
+  }
+  std::string CurrentHost() const override { return {}; }
+
+ private:
+  qv::MessageBoxes& messages_;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -28,8 +54,10 @@ int main(int argc, char* argv[]) {
       qv::CredentialProtection::FromInstallation(QDir::currentPath().toStdString())
           .value_or(qv::CredentialProtection::Unavailable());
   const qv::Profile profile(store, protection);
+  qv::QtMessageBoxes messages;
 
-  qv::QtStartupUi ui;
+  NoServiceSignIn signIn(messages);
+  qv::QtStartupUi ui(signIn, profile);
   lock.SetRaiseHandler([&ui] {
     qv::MainWindow* window = ui.runningMainWindow();
     if (!window) return false;
@@ -38,7 +66,6 @@ int main(int argc, char* argv[]) {
   });
   qv::QtEngineOwner engine;
   qv::QtStartupPlatform platform(lock);
-  qv::QtMessageBoxes messages;
   qv::LanguagePackManager languages;
   qv::Application application({profile, ui, engine, platform, messages, languages});
 

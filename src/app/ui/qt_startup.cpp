@@ -16,9 +16,9 @@ void QtStartupUi::RunAudioWizard() {}
 void QtStartupUi::RunNetworkWizard() {}
 
 SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) {
-  SignInDialog dialog(input);
+  SignInDialog dialog(input, signIn_, profile_);
   dialog.exec();
-  return dialog.result();
+  return dialog.signInResult();
 }
 
 void QtStartupUi::RunMainWindow() {

@@ -8,8 +8,11 @@ namespace qv {
 class SingleInstanceLock;
 class MainWindow;
 
+class SignInBackend;
+
 class QtStartupUi : public StartupUi {
  public:
+  QtStartupUi(SignInBackend& signIn, const Profile& profile) : signIn_(signIn), profile_(profile) {}
   void RunAudioWizard() override;
   void RunNetworkWizard() override;
   SignInDialogResult RunSignInDialog(const SignInDialogInput& input) override;
@@ -19,6 +22,8 @@ class QtStartupUi : public StartupUi {
   MainWindow* runningMainWindow() const { return mainWindow_; }
 
  private:
+  SignInBackend& signIn_;
+  const Profile& profile_;
   MainWindow* mainWindow_ = nullptr;
 };
 
