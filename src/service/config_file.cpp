@@ -9,6 +9,8 @@ namespace qv {
 namespace {
 constexpr std::size_t kLongestLine = 255;
 constexpr std::size_t kLongestText = 10240;
+// The protection takes at most 41 bytes at a time.
+constexpr std::size_t kPieceSize = 40;
 }  // namespace
 
 int ReadConfigFile(const std::string& path, XmlHandler& record,
@@ -43,6 +45,17 @@ int ReadConfigFile(const std::string& path, XmlHandler& record,
     TraceLog(kTraceError, "exception in xml parse");
     return 0;
   }
+}
+
+bool ProtectConfigText(const std::string& text, const CredentialProtection& protection,
+                       std::vector<std::string>& lines) {
+  lines.clear();
+  for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
+    std::string line;
+    if (!protection.ProtectText(text.substr(at, kPieceSize), line)) return false;
+    lines.push_back(line);
+  }
+  return true;
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "settings/credential_protection.h"
 #include "skin/xml/xml_parser.h"
@@ -19,5 +20,11 @@ inline constexpr const char* kHostFilePath = "data/qvhost.cfg";
 // was (the last three with a trace line).
 int ReadConfigFile(const std::string& path, XmlHandler& record,
                    const CredentialProtection& protection);
+
+// The writing side, for installation tools: `text` cut into pieces the protection takes,
+// one protected line each, so that ReadConfigFile joins them back into `text`. False when
+// a piece cannot be protected (no key).
+bool ProtectConfigText(const std::string& text, const CredentialProtection& protection,
+                       std::vector<std::string>& lines);
 
 }  // namespace qv
