@@ -1,0 +1,226 @@
+// service_test_support.cpp  the scripted transport keeps the body of the last send and hands
+// it out in pieces of at most the capacity asked for.
+#include "service_test_support.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/trace_log.h"
+
+namespace qv::service_testing {
+
+TraceFolder::TraceFolder() {
+  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd");
+  previous_ = cwd;
+  WriteFile("log/trace.txt", "");
+  if (::chdir(dir_.path().toLocal8Bit().constData()) != 0) throw std::runtime_error("chdir");
+  TraceLogStart();
+}
+
+TraceFolder::~TraceFolder() {
+  TraceLogStop();
+  [[maybe_unused]] int ignored = ::chdir(previous_.c_str());
+}
+
+std::string TraceFolder::path() const { return dir_.path().toStdString(); }
+
+std::vector<std::string> TraceFolder::Lines() const {
+  QFile file(dir_.filePath("log/trace.txt"));
+  std::vector<std::string> lines;
+  if (!file.open(QIODevice::ReadOnly)) return lines;
+  const std::string text = file.readAll().toStdString();
+  constexpr std::size_t kStampLength = 15;  // "MM/DD hh:mm:ss "
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    lines.push_back(line.size() >= kStampLength ? line.substr(kStampLength) : line);
+    start = end + 2;
+  }
+  return lines;
+}
+
+int TraceFolder::Count(const std::string& line) const {
+  auto lines = Lines();
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool TraceFolder::AnyHolds(const std::string& part) const {
+  for (const std::string& line : Lines()) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void TraceFolder::WriteFile(const std::string& relativePath, const std::string& bytes) const {
+  const QString full = dir_.filePath(QString::fromStdString(relativePath));
+  QDir().mkpath(QFileInfo(full).path());
+  QFile file(full);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("write");
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+CredentialProtection::Key TestKey() {
+  CredentialProtection::Key key{};
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<unsigned char>(i * 11 + 3);
+  return key;
+}
+
+TestProfile::TestProfile()
+    : store(dir.filePath("machine").toStdString(), dir.filePath("user").toStdString()),
+      protection(TestKey()),
+      profile(store, protection) {}
+
+std::string XmlReply(const std::string& inner) { return "<xml>" + inner + "</xml>"; }
+
+std::string Element(const std::string& name, const std::string& inner) {
+  return "<" + name + ">" + inner + "</" + name + ">";
+}
+
+std::string Container(const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& leaves) {
+  std::string inner;
+  for (const auto& [leaf, text] : leaves) inner += Element(leaf, text);
+  return Element(name, inner);
+}
+
+class ScriptedRequest : public HttpRequest {
+ public:
+  ScriptedRequest(ScriptedTransport& transport, SentRequest base)
+      : transport_(transport), base_(std::move(base)) {}
+
+  bool Send(HttpError& error) override {
+    SentRequest sent = base_;
+    sent.serverUser = serverUser_;
+    sent.serverPassword = serverPassword_;
+    sent.proxyUser = proxyUser_;
+    sent.proxyPassword = proxyPassword_;
+    transport_.sent.push_back(sent);
+    answer_ = transport_.server_ ? transport_.server_(sent) : ScriptedAnswer{};
+    offset_ = 0;
+    failingReads_ = answer_.failingReads;
+    if (answer_.sendFails) {
+      error = answer_.sendError;
+      return false;
+    }
+    return true;
+  }
+  bool QueryStatus(int& status, HttpError&) override {
+    status = answer_.status;
+    return true;
+  }
+  bool QueryContentLength(std::int64_t& length) override {
+    if (!answer_.withContentLength) return false;
+    length = answer_.announcedLength ? *answer_.announcedLength
+                                     : static_cast<std::int64_t>(answer_.body.size());
+    return true;
+  }
+  void SetServerCredentials(const std::string& user, const std::string& password) override {
+    serverUser_ = user;
+    serverPassword_ = password;
+  }
+  void SetProxyCredentials(const std::string& user, const std::string& password) override {
+    proxyUser_ = user;
+    proxyPassword_ = password;
+  }
+  bool Read(char* buffer, std::size_t capacity, std::size_t& count, HttpError& error) override {
+    transport_.readCapacities.push_back(capacity);
+    count = std::min(capacity, answer_.body.size() - offset_);
+    std::copy_n(answer_.body.data() + offset_, count, buffer);
+    offset_ += count;
+    if (failingReads_ > 0) {
+      --failingReads_;
+      error = {kInetConnectionAborted, "read failed", std::nullopt};
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  ScriptedTransport& transport_;
+  SentRequest base_;
+  ScriptedAnswer answer_;
+  std::size_t offset_ = 0;
+  int failingReads_ = 0;
+  std::string serverUser_, serverPassword_, proxyUser_, proxyPassword_;
+};
+
+namespace {
+
+class ScriptedConnection : public HttpConnection {
+ public:
+  ScriptedConnection(ScriptedTransport& transport, std::string host, int port)
+      : transport_(transport), host_(std::move(host)), port_(port) {}
+  std::unique_ptr<HttpRequest> OpenRequest(const HttpRequestOptions& options,
+                                           HttpError& error) override {
+    transport_.bodyLimits.push_back(options.bodyLimit);
+    if (transport_.failOpenRequest) {
+      error = {kInetInternalError, "no request", std::nullopt};
+      return nullptr;
+    }
+    SentRequest base;
+    base.host = host_;
+    base.port = port_;
+    base.path = options.path;
+    base.secure = options.secure;
+    return std::make_unique<ScriptedRequest>(transport_, base);
+  }
+
+ private:
+  ScriptedTransport& transport_;
+  std::string host_;
+  int port_;
+};
+
+class ScriptedSession : public HttpSession {
+ public:
+  explicit ScriptedSession(ScriptedTransport& transport) : transport_(transport) {}
+  std::unique_ptr<HttpConnection> Connect(const std::string& host, int port,
+                                          HttpError& error) override {
+    if (transport_.failConnect) {
+      error = {kInetNameNotResolved, "name not resolved", std::nullopt};
+      return nullptr;
+    }
+    return std::make_unique<ScriptedConnection>(transport_, host, port);
+  }
+
+ private:
+  ScriptedTransport& transport_;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpSession> ScriptedTransport::Open(const std::string& agentName,
+                                                     HttpError& error) {
+  agent = agentName;
+  if (failOpen) {
+    error = {kInetInternalError, "no session", std::nullopt};
+    return nullptr;
+  }
+  return std::make_unique<ScriptedSession>(*this);
+}
+
+MessageBoxAnswer ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption,
+                                            MessageBoxButtons buttons, MessageBoxIcon icon) {
+  shown.push_back({text, caption, buttons, icon});
+  if (!answers.empty()) {
+    MessageBoxAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  switch (buttons) {
+    case MessageBoxButtons::RetryCancel: return MessageBoxAnswer::Retry;
+    case MessageBoxButtons::YesNo: return MessageBoxAnswer::Yes;
+    default: return MessageBoxAnswer::Ok;
+  }
+}
+
+}  // namespace qv::service_testing
