@@ -1,0 +1,96 @@
+// call_handlers.h  the life of a call: starting it, checking and dialling the number, and
+// what each engine event changes. The main window routes its messages here.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "calling/billing_display.h"
+#include "calling/call_report.h"
+#include "calling/dial_number.h"
+
+namespace qv {
+
+class CallEngine;
+class CallHistory;
+class CallPrompts;
+class CallScreen;
+class CallWindowLinks;
+class MessageBoxes;
+class Profile;
+class RedialList;
+
+// The handset's hang-up key (engine event 6).
+inline constexpr std::uint32_t kHandsetHangUpKey = 101;
+
+// Everything a call talks to. The main window owns the objects and outlives the handlers.
+struct CallParts {
+  CallEngine& engine;
+  const Profile& profile;
+  CallScreen& screen;
+  CallWindowLinks& window;
+  CallPrompts& prompts;
+  MessageBoxes& boxes;
+  RedialList& redialList;
+  CallHistory& callHistory;
+  CallReportEnvironment reportEnvironment;
+};
+
+class CallHandlers {
+ public:
+  // Reads "DIALRETRY" into DialRetryCount and DialRetriesLeft.
+  explicit CallHandlers(CallParts parts);
+
+  // The dial key, the handset's "#" while idle, the keyboard.
+  void StartCall();
+  // Message 0x404: a redial entry or the automatic redial of the last number.
+  void Redial(bool automatic, const DialNumber& number);
+  // 1 when the engine was asked to dial. Mode 1 marks an automatic redial.
+  int PlaceCall(const std::string& number, int mode, std::string userId,
+                const std::string& password, std::int32_t product);
+
+  void OnCallStatus(int state);       // 0x500
+  void OnCallError(int error);        // 0x600
+  void OnCallFollowUp(int code);      // 0x4400
+  void OnIncomingCall(std::uint32_t value1);  // 0x900
+  void OnHandsetKey(std::uint32_t key);       // 0xa00
+  void EndCall(std::time_t time);
+
+  // Run when the main window opens and after a skin change.
+  std::string SendCallReport();
+
+  // Whether the call that just ended should be dialled again.
+  bool RedialWanted() const;
+
+  DialNumber& LastDialledNumber() { return lastDialled_; }
+  const AccountRecord& accountRecord() const { return account_; }
+  int DialRetryCount() const { return dialRetryCount_; }
+  int DialRetriesLeft() const { return dialRetriesLeft_; }
+
+  // For tests: the clock every handler reads.
+  void SetClockForTesting(std::time_t (*clock)()) { clock_ = clock; }
+
+ private:
+  // Step 4 on of StartCall: prompt, password check, dial.
+  bool PromptAndPlace(const DialNumber& value, bool automatic);
+  void ShowForOneSecond(int messageId);
+  void ShowIdle();
+  void OfferDialHelp();
+  void PlayEnding(bool busy);
+  std::time_t Now() const { return clock_ ? clock_() : std::time(nullptr); }
+
+  void OnIdle();
+  void OnDialing();
+  void OnConnected();
+  void OnEnding();
+
+  CallParts parts_;
+  DialNumber lastDialled_;
+  AccountRecord account_;
+  int dialRetryCount_ = 0;
+  int dialRetriesLeft_ = 0;
+  std::time_t (*clock_)() = nullptr;
+};
+
+}  // namespace qv

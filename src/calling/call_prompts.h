@@ -1,0 +1,35 @@
+// call_prompts.h  the questions asked before a call: the call prompt (product, user ID and
+// password) and the carrier choice. Dialogs implement it; tests answer from a script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calling/dial_number.h"
+
+namespace qv {
+
+struct CallPromptAnswer {
+  std::string userId;
+  std::string password;
+  std::int32_t product = 0;
+  bool rememberPassword = false;
+};
+
+class CallPrompts {
+ public:
+  virtual ~CallPrompts() = default;
+
+  // False for Cancel (including a refusal the prompt showed itself). With `needed` false
+  // nothing is asked: the answer remembered from the last prompt comes back at once.
+  virtual bool RunCallPrompt(const DialNumber& number, bool needed, CallPromptAnswer& answer) = 0;
+
+  // The carrier dialog for `number` over the service's carriers. False for Cancel; on OK
+  // `chosenCarrier` is the chosen carrier's number or CarrierChoice::kNoCarrier.
+  virtual bool RunCarrierDialog(const std::string& number,
+                                const std::vector<std::string>& carrierIds,
+                                int& chosenCarrier) = 0;
+};
+
+}  // namespace qv
