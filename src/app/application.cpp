@@ -98,8 +98,10 @@ bool Application::RunOnePass(bool firstPass) {
   }
   input.location = location_;
   input.host = buffers_.host;
-  if (profile.GetRememberPassword() == 1) {
-    input.rememberPassword = true;
+  // An automatic sign-in needs the credentials it signs in with, remembered or not (given
+  // on the command line, or kept in the buffers over a restart).
+  if (profile.GetRememberPassword() == 1) input.rememberPassword = true;
+  if (input.rememberPassword || input.autoSignIn) {
     input.user = buffers_.user;
     input.password = buffers_.password;
   }

@@ -3,7 +3,8 @@
 //
 //   qvsetup [--install DIR] set NAME VALUE
 //   qvsetup [--install DIR] get NAME
-//   qvsetup [--install DIR] remember USER        (password read from standard input)
+//   qvsetup [--install DIR] remember USER        (password from standard input; signs in
+//                                                by itself from then on)
 //   qvsetup [--install DIR] protect IN OUT
 //
 // DIR (default: the working folder) holds data/protect.key.
@@ -91,6 +92,7 @@ int main(int argc, char* argv[]) {
     if (!profile.SetCredentials(args[1], password))
       return Fail("the credentials could not be stored (is data/protect.key there?)");
     profile.SetRememberPassword(1);
+    profile.SetAutoLogin(1);
     return 0;
   }
   if (command == "protect" && args.size() == 3) return Protect(args[1], args[2], protection);

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 
+#include "app/service_sign_in.h"
 #include "app/system_probe.h"
 #include "app/ui/main_window.h"
 #include "dialogs/sign_in_dialog.h"
@@ -15,8 +16,24 @@ namespace qv {
 void QtStartupUi::RunAudioWizard() {}
 void QtStartupUi::RunNetworkWizard() {}
 
+QtEngineOwner::QtEngineOwner(const Profile& profile, MessageBoxes& boxes)
+    : profile_(profile), boxes_(boxes) {}
+
+QtEngineOwner::~QtEngineOwner() = default;
+
+void QtEngineOwner::CreateVoiceEngine() {
+  service_ = std::make_unique<ServiceClient>(profile_);
+  signIn_ = std::make_unique<ServiceSignIn>(*service_, boxes_);
+}
+
+void QtEngineOwner::DeleteVoiceEngine() {
+  signIn_.reset();
+  service_.reset();
+}
+
 SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) {
-  SignInDialog dialog(input, signIn_, profile_);
+  if (!engine_.HasVoiceEngine()) engine_.CreateVoiceEngine();
+  SignInDialog dialog(input, *engine_.signIn(), profile_);
   dialog.exec();
   return dialog.signInResult();
 }

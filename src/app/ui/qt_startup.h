@@ -1,6 +1,8 @@
 // qt_startup.h  start-up's windows, engine and platform steps, made of real Qt parts.
 #pragma once
 
+#include <memory>
+
 #include "app/application.h"
 
 namespace qv {
@@ -8,11 +10,14 @@ namespace qv {
 class SingleInstanceLock;
 class MainWindow;
 
-class SignInBackend;
+class MessageBoxes;
+class ServiceClient;
+class ServiceSignIn;
+class QtEngineOwner;
 
 class QtStartupUi : public StartupUi {
  public:
-  QtStartupUi(SignInBackend& signIn, const Profile& profile) : signIn_(signIn), profile_(profile) {}
+  QtStartupUi(QtEngineOwner& engine, const Profile& profile) : engine_(engine), profile_(profile) {}
   void RunAudioWizard() override;
   void RunNetworkWizard() override;
   SignInDialogResult RunSignInDialog(const SignInDialogInput& input) override;
@@ -22,21 +27,30 @@ class QtStartupUi : public StartupUi {
   MainWindow* runningMainWindow() const { return mainWindow_; }
 
  private:
-  SignInBackend& signIn_;
+  QtEngineOwner& engine_;
   const Profile& profile_;
   MainWindow* mainWindow_ = nullptr;
 };
 
-// Owns the voice engine between sign-in and sign-out.
+// Owns the signed-in telephone between sign-in and sign-out: a fresh service client (and
+// its sign-in) for every pass of the sign-in loop.
 class QtEngineOwner : public EngineOwner {
  public:
-  bool HasVoiceEngine() const override { return created_; }
-  void CreateVoiceEngine() override { created_ = true; }
-  void DeleteVoiceEngine() override { created_ = false; }
+  QtEngineOwner(const Profile& profile, MessageBoxes& boxes);
+  ~QtEngineOwner() override;
+  bool HasVoiceEngine() const override { return signIn_ != nullptr; }
+  void CreateVoiceEngine() override;
+  void DeleteVoiceEngine() override;
   void PauseCheckPhoneState(bool) override {}
 
+  // Empty outside a sign-in pass.
+  ServiceSignIn* signIn() const { return signIn_.get(); }
+
  private:
-  bool created_ = false;
+  const Profile& profile_;
+  MessageBoxes& boxes_;
+  std::unique_ptr<ServiceClient> service_;
+  std::unique_ptr<ServiceSignIn> signIn_;
 };
 
 class QtStartupPlatform : public StartupPlatform {

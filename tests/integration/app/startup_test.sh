@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up with real processes under Xvfb: the launcher check, the sign-in window, and one
-# copy per user (a second copy raises the first main window, or ends silently).
+# copy per user (a second copy raises the first main window, or ends silently), and a
+# sign-in to the demo service.
 set -euo pipefail
 stage=$1
 if [ -z "${QV_UNDER_XVFB:-}" ]; then
@@ -8,7 +9,8 @@ if [ -z "${QV_UNDER_XVFB:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'pkill -P $$ 2>/dev/null || true; pkill -f "$work/" 2>/dev/null || true; rm -rf "$work"' EXIT
+source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
+trap '"$source_dir/scripts/demo-down" "$work/demo"; pkill -P $$ 2>/dev/null || true; pkill -f "$work/" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/install/log" "$work/runtime" "$work/machine" "$work/user"
 cp "$stage/quorvinkestivane" "$stage/qvkestu" "$work/install/"
 cp -r "$stage/data" "$work/install/"
@@ -17,7 +19,7 @@ chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" QV_MACHINE_CONFIG_DIR="$work/machine" QV_USER_CONFIG_DIR="$work/user"
 cd "$work/install"
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; tail -n 20 log/trace.txt 2>/dev/null; exit 1; }
 window() { xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 wait_window() { timeout 10 bash -c "until xdotool search --onlyvisible --name '$1' >/dev/null 2>&1; do sleep 0.1; done" || fail "no window '$1'"; }
 no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
@@ -39,10 +41,15 @@ grep -q "##I'm here" log/trace.txt && fail "second copy claimed a main window"
 [ "$(xdotool search --onlyvisible --name 'QuorvinKestivane' | wc -l)" -eq 1 ] || fail "a second window appeared"
 stop_all
 
-echo "-- a second copy raises the running main window"
-"$work/install/qvkestu" /host:demo.example /user:alice /pwd:secret || fail "launcher ended with $?"
+echo "-- signed in to the demo service by the command line, a second copy raises the main window"
+"$source_dir/scripts/demo-up" "$stage" "$work/demo" --service-only >/dev/null
+# shellcheck disable=SC1091
+. "$work/demo/demo.env"
+"$work/install/qvkestu" /host:127.0.0.1 /user:demo /pwd:demo1234 || fail "launcher ended with $?"
 wait_window '^QuorvinKestivane$'
 timeout 10 "$work/install/quorvinkestivane" || fail "second copy did not end cleanly"
+grep -q "sign in..(demo)" log/trace.txt || fail "no sign-in in the trace"
+grep -q "demo1234" log/trace.txt && fail "the password reached the trace"
 grep -q "##I'm here" log/trace.txt || fail "no '##I'm here' in the trace"
 wait_window '^QuorvinKestivane$'
 [ "$(pgrep -fc "$work/install/quorvinkestivane")" -eq 1 ] || fail "not exactly one copy running"

@@ -203,6 +203,17 @@ TEST_F(ApplicationTest, StoredValuesReplaceTheCommandLine) {
   EXPECT_FALSE(Trace().contains("AutoLogin ON"));
 }
 
+TEST_F(ApplicationTest, CommandLineCredentialsReachTheAutomaticSignIn) {
+  Installed();
+  profile.SetHostname("svc.example.net");
+  Run({"/host:svc.example.net", "/user:cmduser", "/pwd:cmdpw"});
+  ASSERT_EQ(ui.inputs.size(), 1u);
+  EXPECT_TRUE(ui.inputs[0].autoSignIn);
+  EXPECT_EQ(ui.inputs[0].user, "cmduser");
+  EXPECT_EQ(ui.inputs[0].password, "cmdpw");
+  EXPECT_FALSE(ui.inputs[0].rememberPassword);  // not remembered unless asked
+}
+
 TEST_F(ApplicationTest, AutoLoginNeedsRememberedCredentialsAndHost) {
   Installed();
   profile.SetAutoLogin(1);
