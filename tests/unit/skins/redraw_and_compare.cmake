@@ -1,0 +1,11 @@
+# Draws a skin package again from its layout and fails when the bytes differ from the staged one.
+execute_process(COMMAND ${GENERATOR} package ${LAYOUT} ${OUTPUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvskingen failed (${result}) for ${LAYOUT}")
+endif()
+file(SHA256 ${OUTPUT} redrawn)
+file(SHA256 ${STAGED} staged)
+if(NOT redrawn STREQUAL staged)
+  message(FATAL_ERROR "${OUTPUT} differs from ${STAGED}: the generator is not deterministic")
+endif()
+file(REMOVE ${OUTPUT})
