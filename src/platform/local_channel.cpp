@@ -19,10 +19,12 @@ namespace {
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kStarterSignal[] = "started\n";
 
+}  // namespace
+
 // Listens on `path` unless a live copy answers there. Qt's listen() replaces an existing
 // socket file, so the probe comes first, and a short lock makes probe-then-listen atomic
 // between two copies started together. A socket nobody answers on is a crashed copy's.
-std::unique_ptr<QLocalServer> ListenOn(const QString& path) {
+std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path) {
   QLockFile claim(path + ".lock");
   if (!claim.tryLock(2000)) return nullptr;
   QLocalSocket probe;
@@ -34,8 +36,6 @@ std::unique_ptr<QLocalServer> ListenOn(const QString& path) {
   if (!server->listen(path)) return nullptr;
   return server;
 }
-
-}  // namespace
 
 QString LocalChannelPath(const QString& name) {
   // Qt makes the runtime folder private to the user when it has to create it.
@@ -61,7 +61,7 @@ SingleInstanceLock::SingleInstanceLock(QString name) : path_(LocalChannelPath(na
 SingleInstanceLock::~SingleInstanceLock() { Release(); }
 
 bool SingleInstanceLock::Acquire() {
-  server_ = ListenOn(path_);
+  server_ = ListenOnLocalChannel(path_);
   if (!server_) return false;
   QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
@@ -124,7 +124,7 @@ StarterListener::~StarterListener() {
 }
 
 bool StarterListener::Listen() {
-  server_ = ListenOn(path_);
+  server_ = ListenOnLocalChannel(path_);
   if (!server_) return false;
   QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {

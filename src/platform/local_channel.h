@@ -14,6 +14,10 @@ namespace qv {
 // "<runtime dir>/quorvinkestivane/<name>": the user's runtime folder, private to the user.
 QString LocalChannelPath(const QString& name);
 
+// Listens on `path` (owner-only) unless a live server answers there; a socket file left by
+// a crashed process is taken over. Nullptr when another holds it or listening fails.
+std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path);
+
 // True when the process at the other end runs as this user.
 bool PeerIsSameUser(const QLocalSocket& socket);
 

@@ -1,0 +1,77 @@
+// control_socket.h  the control socket other programs drive the main window through:
+// frames (code, length, data) on a per-user local socket, mode 0600, peers of this user only.
+#pragma once
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "control/control_frame.h"
+#include "control/manager_session.h"
+
+namespace qv {
+
+inline constexpr char kControlSocketName[] = "control";
+
+// "<runtime dir>/quorvinkestivane/control".
+QString ControlSocketPath();
+
+class ControlServer : public ControlSender {
+ public:
+  using FrameHandler = std::function<void(ControlPeer, const ControlFrame&)>;
+  using GoneHandler = std::function<void(ControlPeer)>;
+
+  explicit ControlServer(QString path = ControlSocketPath());
+  ~ControlServer() override;
+  ControlServer(const ControlServer&) = delete;
+  ControlServer& operator=(const ControlServer&) = delete;
+
+  // Handlers run on this thread, one frame at a time per connection; a handler may send,
+  // and may run a nested event loop (a message box) without a frame being handled twice.
+  void SetHandlers(FrameHandler onFrame, GoneHandler onGone);
+  // False when another process serves the path or the socket cannot be made.
+  bool Listen();
+  void Close();
+  const QString& path() const { return path_; }
+
+  void Send(ControlPeer to, const ControlFrame& frame) override;
+
+ private:
+  struct Connection {
+    QLocalSocket* socket = nullptr;
+    ControlFrameReader reader;
+    bool reading = false;
+    bool gone = false;
+  };
+
+  void Accept();
+  void ReadFrom(ControlPeer peer);
+  void Drop(ControlPeer peer);
+
+  QString path_;
+  std::unique_ptr<QLocalServer> server_;
+  FrameHandler onFrame_;
+  GoneHandler onGone_;
+  std::map<ControlPeer, std::unique_ptr<Connection>> connections_;
+  ControlPeer nextPeer_ = 1;
+};
+
+// The socket and the session together, as the main window holds them.
+class ManagerChannel {
+ public:
+  // `windowWord` stands for the main window in state replies (the process id will do).
+  ManagerChannel(ManagerController& controller, std::uint32_t windowWord,
+                 QString path = ControlSocketPath());
+  bool Listen() { return server_.Listen(); }
+  ManagerSession& session() { return session_; }
+  ControlServer& server() { return server_; }
+
+ private:
+  ControlServer server_;
+  ManagerSession session_;
+};
+
+}  // namespace qv

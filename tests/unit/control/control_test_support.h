@@ -1,0 +1,74 @@
+// control_test_support.h  a scripted main window and a recording sender for the session.
+#pragma once
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/manager_session.h"
+
+namespace qv::control_testing {
+
+// Hex of a byte string, two digits a byte, for readable layout checks.
+std::string Hex(std::string_view bytes);
+// The bytes of a hex text; blanks between groups are ignored.
+std::string Bytes(std::string_view hex);
+
+// Records what the session asks of the main window, one text per call, in order.
+class ScriptedController : public ManagerController {
+ public:
+  bool idle = true;
+  bool connected = false;
+  std::string userId = "user42";
+  ManagerBalance balance{3, "Basic", "0.02", "12.50"};
+  std::vector<std::string> calls;
+  // Seen by Dial: whether the session counted as paused during the call.
+  const ManagerSession* session = nullptr;
+
+  void BringToFront() override { calls.push_back("front"); }
+  bool IsIdle() override { return idle; }
+  bool InConnectedCall() override { return connected; }
+  void Dial(const std::string& code, const std::string& number) override {
+    calls.push_back("dial " + code + " " + number +
+                    (session && session->paused() ? " paused" : ""));
+  }
+  void HandsetKey(char key, int kind) override {
+    calls.push_back(std::string("key ") + key + " " + std::to_string(kind));
+  }
+  void PackInstalled(int kind, const std::string& name) override {
+    calls.push_back("installed " + std::to_string(kind) + " " + name);
+  }
+  void ShowMessages(int first, int second) override {
+    calls.push_back("messages " + std::to_string(first) + " " + std::to_string(second));
+  }
+  void ShowBalance(const std::string& text) override { calls.push_back("balance '" + text + "'"); }
+  void SetCallWaiting(bool on) override { calls.push_back(on ? "callwait on" : "callwait off"); }
+  void HangUp() override { calls.push_back("hangup"); }
+  std::string UserId() override { return userId; }
+  ManagerBalance Balance() override { return balance; }
+};
+
+class RecordingSender : public ControlSender {
+ public:
+  std::vector<std::pair<ControlPeer, ControlFrame>> sent;
+  void Send(ControlPeer to, const ControlFrame& frame) override { sent.emplace_back(to, frame); }
+};
+
+// Moves into a fresh folder with "log/trace.txt", so trace lines can be read back.
+class TraceFolder {
+ public:
+  TraceFolder();
+  ~TraceFolder();
+  TraceFolder(const TraceFolder&) = delete;
+  TraceFolder& operator=(const TraceFolder&) = delete;
+  std::string path() const { return dir_.path().toStdString(); }
+  std::vector<std::string> TraceLines() const;
+
+ private:
+  QTemporaryDir dir_;
+  std::string previous_;
+};
+
+}  // namespace qv::control_testing
