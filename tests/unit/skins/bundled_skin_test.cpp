@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "bundled_package.h"
+#include "skin/list_colors.h"
 #include "skin/skin_check.h"
 #include "skin/skin_image_names.h"
 #include "skin/skin_keywords.h"
@@ -181,6 +182,24 @@ TEST_P(BundledSkinTest, TextsStandOutFromTheBackgroundUnderThem) {
       EXPECT_GE(worst, 4.5);
     }
   }
+}
+
+double Contrast(const SkinColor& a, const SkinColor& b) {
+  const double la = Luminance(qRgb(a.red, a.green, a.blue)), lb = Luminance(qRgb(b.red, b.green, b.blue));
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The drop-down lists and the tooltip take the skin's list colours; the tooltip shows the
+// list text colour on the highlight background.
+TEST_P(BundledSkinTest, ListColoursAreReadableInListsAndTooltip) {
+  ASSERT_TRUE(skin.parsed());
+  const std::string xml = *skin.Member("qvin_table.xml");
+  for (const char* name : {"textcolor", "bkcolor", "htextcolor", "hbkcolor", "bordercolor"})
+    EXPECT_NE(xml.find(std::string("<") + name + ">"), std::string::npos) << name;
+  const ListColors& colors = CurrentListColors();
+  EXPECT_GE(Contrast(colors.text, colors.background), 4.5);
+  EXPECT_GE(Contrast(colors.highlightText, colors.highlightBackground), 4.5);
+  EXPECT_GE(Contrast(colors.text, colors.highlightBackground), 4.5);
 }
 
 TEST_P(BundledSkinTest, InformationLinesNameTheSkinForThePreview) {
