@@ -72,8 +72,9 @@ class CallHandlers {
   void SetClockForTesting(std::time_t (*clock)()) { clock_ = clock; }
 
  private:
-  // Step 4 on of StartCall: prompt, password check, dial.
-  bool PromptAndPlace(const DialNumber& value, bool automatic);
+  // Prompt, password check, dial: -1 stopped before dialling (cancel, wrong password),
+  // else PlaceCall's result.
+  int PromptAndPlace(const DialNumber& value, bool automatic);
   void ShowForOneSecond(int messageId);
   void ShowIdle();
   void OfferDialHelp();

@@ -68,9 +68,10 @@ void CallHandlers::StartCall() {
       PromptAndPlace(again, false);
       return;
     }
-    if (PromptAndPlace(typed, false)) {
+    int placed = PromptAndPlace(typed, false);
+    if (placed == 1) {
       lastDialled_ = typed;
-    } else {
+    } else if (placed == 0) {
       parts_.screen.ClearNumber();
     }
   } catch (const std::exception& e) {
@@ -87,7 +88,7 @@ void CallHandlers::Redial(bool automatic, const DialNumber& number) {
       return;
     }
     DialNumber value = number;
-    if (PromptAndPlace(value, automatic)) {
+    if (PromptAndPlace(value, automatic) == 1) {
       lastDialled_ = value;
       parts_.screen.SetDialledValue(value);
     }
@@ -96,20 +97,20 @@ void CallHandlers::Redial(bool automatic, const DialNumber& number) {
   }
 }
 
-bool CallHandlers::PromptAndPlace(const DialNumber& value, bool automatic) {
+int CallHandlers::PromptAndPlace(const DialNumber& value, bool automatic) {
   const std::string number = value.FullNumber();
   CallPromptAnswer answer;
   if (!parts_.prompts.RunCallPrompt(value, !automatic, answer)) {
     TraceLog(kTraceInfo, "destination : %s", number.c_str());
-    return false;
+    return -1;
   }
   if (!GuestMode() && answer.password != parts_.engine.AccountPassword()) {
     ShowForOneSecond(kInvalidPasswordMessage);
-    return false;
+    return -1;
   }
   // An automatic redial asked nothing, so it leaves the choice as it was.
   if (!automatic) parts_.profile.SetAskPassword(answer.rememberPassword ? 0 : 1);
-  return PlaceCall(number, automatic ? 1 : 0, answer.userId, answer.password, answer.product) == 1;
+  return PlaceCall(number, automatic ? 1 : 0, answer.userId, answer.password, answer.product);
 }
 
 int CallHandlers::PlaceCall(const std::string& number, int mode, std::string userId,

@@ -1,0 +1,295 @@
+// What the engine's events change: the display through each call state, the error table,
+// automatic redials, incoming calls and the handset's keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/last_error_code.h"
+#include "calling/call_errors.h"
+#include "call_session_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+bool Contains(const std::vector<std::string>& log, const std::string& entry) {
+  return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+TEST(CallStates, AConnectedCallDrivesTheDisplayFromDialingToIdle) {
+  CallSessionRig rig;
+  rig.tarq.secondsLeft = 3600;
+  rig.tarq.billingProduct = 100005;
+  rig.tarq.rate = 500;
+  rig.tarq.origination = "San Jose";
+  rig.tarq.destination = "United Kingdom";
+  rig.Dial("44", "2079460000");
+
+  rig.handlers->OnCallStatus(2);
+  EXPECT_EQ(rig.screen.log, (std::vector<std::string>{"ids 6 0", "phone 442079460000", "balance ",
+                                                      "key hangup"}));
+  ASSERT_EQ(rig.redial->Entries().size(), 1u);
+  EXPECT_EQ(rig.redial->Entries()[0], DialNumber("011", "44", "2079460000"));
+  EXPECT_EQ(rig.engine.log.back(), "device 3");
+
+  rig.screen.log.clear();
+  rig.handlers->OnCallStatus(4);
+  EXPECT_EQ(rig.engine.session.connectTime, CallSessionRig::kNow);
+  EXPECT_EQ(rig.screen.log, (std::vector<std::string>{"key hangup", "ids 7 0", "panel",
+                                                      "panel shown", "ad hidden", "focus"}));
+  EXPECT_EQ(rig.screen.panel.userName, "demo");
+  EXPECT_EQ(rig.screen.panel.callingPlan, "QuorvinPrepaid");
+  EXPECT_EQ(rig.screen.panel.timeAvailable, "240 mins ($0.050/min)");
+  EXPECT_EQ(rig.screen.panel.origination, "San Jose");
+  EXPECT_EQ(rig.screen.panel.destination, "United Kingdom");
+  EXPECT_EQ(rig.links.notices, std::vector<std::string>{"connected"});
+  EXPECT_EQ(rig.engine.log.back(), "device 4");
+
+  rig.screen.log.clear();
+  CallSessionRig::SetNow(CallSessionRig::kNow + 75);
+  rig.handlers->OnCallStatus(5);
+  EXPECT_EQ(rig.screen.log, std::vector<std::string>{"ids 8 0"});
+  ASSERT_EQ(rig.history->Entries().size(), 1u);
+  EXPECT_EQ(rig.history->Entries()[0].number, "442079460000");
+  EXPECT_EQ(rig.history->Entries()[0].destination, "United Kingdom");
+  EXPECT_EQ(rig.history->Entries()[0].duration, "00:01:15");
+
+  rig.screen.log.clear();
+  rig.handlers->OnCallStatus(1);
+  EXPECT_EQ(rig.screen.log,
+            (std::vector<std::string>{"key dial", "clear", "phone ", "ids 5 10", "balance $12.00",
+                                      "ad shown", "panel hidden", "focus"}));
+  EXPECT_EQ(rig.links.notices.back(), "balance $12.00");
+  EXPECT_EQ(rig.tarq.CallsStartingWith("play_ending"),
+            std::vector<std::string>{"play_ending sound/thankyou.wav 1"});
+  EXPECT_EQ(rig.engine.session.callState, 1);
+}
+
+TEST(CallStates, WithoutShowRatesNoBalanceOrTimeIsShown) {
+  CallSessionRig rig;
+  rig.links.showRates = false;
+  rig.tarq.secondsLeft = 600;
+  rig.tarq.billingProduct = 100005;
+  rig.tarq.rate = 500;
+  rig.Dial("1", "4155551234");
+  rig.RunConnectedCall(10);
+  EXPECT_EQ(rig.screen.panel.timeAvailable, "");
+  EXPECT_FALSE(Contains(rig.screen.log, "balance $12.00"));
+}
+
+TEST(CallStates, HangingUpIsNotShownOverAPendingError) {
+  CallSessionRig rig;
+  rig.Dial("1", "4155551234");
+  rig.handlers->OnCallStatus(2);
+  rig.handlers->OnCallError(103);
+  rig.screen.log.clear();
+  rig.handlers->OnCallStatus(5);
+  EXPECT_FALSE(Contains(rig.screen.log, "ids 8 0"));
+  EXPECT_TRUE(rig.history->Entries().empty());  // never connected
+  rig.handlers->OnCallStatus(1);
+  EXPECT_EQ(rig.tarq.CallsStartingWith("play_ending"),
+            std::vector<std::string>{"play_ending sound/busy.wav 2"});
+}
+
+TEST(CallStates, InProgressShowsHangUpAndNoChangeKeepsTheState) {
+  CallSessionRig rig;
+  rig.handlers->OnCallStatus(3);
+  EXPECT_EQ(rig.screen.log, std::vector<std::string>{"key hangup"});
+  EXPECT_EQ(rig.engine.session.callState, 3);
+  rig.screen.log.clear();
+  rig.handlers->OnCallStatus(0);
+  EXPECT_TRUE(rig.screen.log.empty());
+  EXPECT_EQ(rig.engine.session.callState, 3);
+  rig.handlers->OnCallStatus(9);
+  EXPECT_EQ(rig.screen.log, std::vector<std::string>{"key hangup"});
+}
+
+TEST(CallStates, DialingEmptiesTheLastErrorCode) {
+  CallSessionRig rig;
+  SetLastErrorCode("V9");
+  rig.handlers->OnCallStatus(2);
+  EXPECT_EQ(LastErrorCode(), "");
+}
+
+struct ErrorCase {
+  int error;
+  const char* text;
+  const char* code;  // nullptr: unchanged
+  int followUp;      // 0: none posted
+};
+
+const ErrorCase kErrors[] = {
+    {1, "Connection failed.[V3]", "V3", 1},     {3, "Connection failed.[V4]", "V4", 0},
+    {4, "Call ended.[V5]", "V5", 0},            {7, "Connection failed.[V7]", "V7", 0},
+    {8, "Connection failed.[V6]", "V6", 8},     {9, "Connection failed.[R1]", "R1", 9},
+    {10, "Connection failed.[R2]", "R2", 0},    {11, "Connection failed.[R3]", "R3", 11},
+    {12, "Connection failed.[R4]", "R4", 12},   {13, "Connection failed.[s1]", "s1", 0},
+    {14, "Connection failed.[Rs1]", "Rs1", 0},  {15, "Connection failed.[Rs2]", "Rs2", 0},
+    {16, "Connection failed.[Rs3]", "Rs3", 0},  {17, "Connection failed.[Rs4]", "Rs4", 0},
+    {20, "Connection failed.[N1]", "N1", 0},    {21, "Connection failed.[N2]", "N2", 0},
+    {22, "Retry...", "", 0},                    {101, "Unknown error.[V16]", "V16", 0},
+    {102, "Account not active.[V8]", "V8", 0},  {103, "Number busy.[V17]", "V17", 0},
+    {104, "Invalid number.[V9]", "V9", 104},    {105, "Call Ended.[V18]", "V18", 0},
+    {107, "Try it later.[V20]", "V20", 0},      {108, "Connection failed.[V10]", "V10", 0},
+    {109, "Connection failed.[V19]", "V19", 0}, {110, "Time out. Try it later.[V21]", "V21", 0},
+    {111, "Connection failed.[V22]", "V22", 0}, {113, "Call ended.[V11]", "V11", 0},
+    {114, "Invalid area code.[V12]", "V12", 0}, {115, "Invalid number.[V13]", "V13", 0},
+    {116, "Call ended.[V15]", "V15", 0},        {117, "Try it later.[V23]", "V23", 0},
+    {118, "Busy or Wrong Number.[V2]", "V2", 0}, {119, "Busy or Wrong Number.[U3]", "U3", 0},
+    {121, "Try it later.[V24]", "V24", 0},      {122, "Try it later.[V25]", "V25", 0},
+    {124, "Invalid password.[P1]", "P1", 0},    {125, "Insufficient funds.[P2]", "P2", 0},
+    {126, "Service unavailable.[P3]", "P3", 0}, {127, "Server busy.[P4]", "P4", 0},
+    {128, "", nullptr, 0},                      {129, "Invalid number.[V14]", "V14", 0},
+    {2, "", "?", 0},                            {999, "", "?", 0},
+};
+
+class ErrorTableTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorTableTest, ShowsTheTextSetsTheCodeAndPostsTheFollowUp) {
+  const ErrorCase& c = GetParam();
+  CallSessionRig rig;  // "DIALRETRY" 0: nothing is held back for a redial
+  SetLastErrorCode("before");
+  rig.handlers->OnCallError(c.error);
+
+  EXPECT_EQ(LastCallErrorNumber(), c.error);
+  EXPECT_EQ(LastErrorCode(), c.code ? c.code : "before");
+  EXPECT_EQ(rig.screen.log,
+            (std::vector<std::string>{std::string("messages ") + c.text + "|", "phone "}));
+  EXPECT_EQ(rig.links.waits, 1);
+  EXPECT_EQ(rig.links.followUps, c.followUp ? std::vector<int>{c.followUp} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(OnCallError, ErrorTableTest, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) { return "error" + std::to_string(info.param.error); });
+
+TEST(FollowUp, GatekeeperErrorsMarkTheirKindFailed) {
+  struct Case { int code; bool engine; bool reflector; };
+  for (Case c : {Case{1, true, false}, Case{8, true, false}, Case{9, false, true},
+                 Case{11, false, true}, Case{12, false, true}, Case{10, false, false}}) {
+    CallSessionRig rig;
+    rig.handlers->OnCallFollowUp(c.code);
+    EXPECT_EQ(rig.engine.engineFailed, c.engine) << c.code;
+    EXPECT_EQ(rig.engine.reflectorFailed, c.reflector) << c.code;
+  }
+}
+
+TEST(FollowUp, InvalidNumberOffersDiallingHelpOnlyWithNoRedialLeft) {
+  CallSessionRig withRetries(2);
+  withRetries.handlers->OnCallFollowUp(104);
+  EXPECT_TRUE(withRetries.boxes.texts.empty());
+
+  CallSessionRig rig;
+  rig.boxes.answers.push_back(MessageBoxAnswer::Yes);
+  rig.handlers->OnCallFollowUp(104);
+  ASSERT_EQ(rig.boxes.texts.size(), 1u);
+  EXPECT_EQ(rig.links.pages, std::vector<std::string>{"tutorial"});
+}
+
+// One failed attempt of a call that never connects: dialing, the error, ending, idle.
+void FailOnce(CallSessionRig& rig, int error) {
+  rig.handlers->OnCallStatus(2);
+  rig.handlers->OnCallError(error);
+  rig.handlers->OnCallStatus(5);
+  rig.handlers->OnCallStatus(1);
+}
+
+TEST(AutomaticRedial, DialRetry2RedialsTwiceThenShowsTheError) {
+  CallSessionRig rig(2);
+  rig.Dial("1", "4155551234");
+
+  FailOnce(rig, 104);
+  EXPECT_FALSE(Contains(rig.screen.log, "messages Invalid number.[V9]|"));
+  ASSERT_EQ(rig.links.redials.size(), 1u);
+  EXPECT_TRUE(rig.tarq.CallsStartingWith("play_ending").empty());
+  rig.handlers->Redial(true, rig.links.redials.back());
+
+  FailOnce(rig, 104);
+  EXPECT_FALSE(Contains(rig.screen.log, "messages Invalid number.[V9]|"));
+  ASSERT_EQ(rig.links.redials.size(), 2u);
+  rig.handlers->Redial(true, rig.links.redials.back());
+
+  FailOnce(rig, 104);
+  EXPECT_TRUE(Contains(rig.screen.log, "messages Invalid number.[V9]|"));
+  EXPECT_EQ(rig.links.followUps, std::vector<int>{104});
+  EXPECT_EQ(rig.links.redials.size(), 2u);
+  EXPECT_EQ(rig.tarq.CallsStartingWith("play_ending"),
+            std::vector<std::string>{"play_ending sound/busy.wav 2"});
+  EXPECT_EQ(rig.tarq.CallsStartingWith("Dial "),
+            (std::vector<std::string>{"Dial 14155551234 0 0", "Dial 14155551234 1 0",
+                                      "Dial 14155551234 1 0"}));
+
+  // The budget is refilled: the next call again has two automatic redials.
+  EXPECT_EQ(rig.handlers->DialRetriesLeft(), 2);
+  rig.screen.log.clear();
+  rig.Dial("1", "4155551234");
+  FailOnce(rig, 104);
+  EXPECT_FALSE(Contains(rig.screen.log, "messages Invalid number.[V9]|"));
+  EXPECT_EQ(rig.links.redials.size(), 3u);
+}
+
+TEST(AutomaticRedial, NoRedialForAConnectedCallOrAnotherCode) {
+  CallSessionRig rig(2);
+  rig.Dial("1", "4155551234");
+  rig.handlers->OnCallStatus(2);
+  rig.handlers->OnCallStatus(4);
+  rig.handlers->OnCallError(113);  // V11 would redial, but the call connected
+  EXPECT_TRUE(Contains(rig.screen.log, "messages Call ended.[V11]|"));
+  rig.handlers->OnCallStatus(5);
+  rig.handlers->OnCallStatus(1);
+  EXPECT_TRUE(rig.links.redials.empty());
+
+  FailOnce(rig, 103);  // V17 is not a redial code
+  EXPECT_TRUE(rig.links.redials.empty());
+}
+
+TEST(AutomaticRedial, ServerBusyRedialsAtIdleEvenThoughItsErrorIsShown) {
+  CallSessionRig rig(1);
+  rig.Dial("1", "4155551234");
+  FailOnce(rig, 127);  // P4: shown (no redial rule on the error), redialled at idle
+  EXPECT_TRUE(Contains(rig.screen.log, "messages Server busy.[P4]|"));
+  EXPECT_EQ(rig.links.redials.size(), 1u);
+}
+
+TEST(IncomingCall, AnsweredOrRejectedByTheUser) {
+  for (MessageBoxAnswer answer : {MessageBoxAnswer::Yes, MessageBoxAnswer::No}) {
+    CallSessionRig rig;
+    rig.boxes.answers.push_back(answer);
+    rig.handlers->OnIncomingCall(1);
+    EXPECT_EQ(rig.boxes.texts, std::vector<std::string>{"Do you want to anwer the call?"});
+    EXPECT_TRUE(rig.screen.Has("front"));
+    EXPECT_EQ(rig.tarq.CallsStartingWith("Answer"),
+              std::vector<std::string>{answer == MessageBoxAnswer::Yes ? "Answer 1" : "Answer 2"});
+  }
+}
+
+TEST(IncomingCall, DoNotDisturbLeavesTheCallAlone) {
+  CallSessionRig rig;
+  rig.profile().SetDnd(1);
+  rig.handlers->OnIncomingCall(1);
+  CallSessionRig other;
+  other.handlers->OnIncomingCall(0);
+  for (CallSessionRig* r : {&rig, &other}) {
+    EXPECT_TRUE(r->boxes.texts.empty());
+    EXPECT_TRUE(r->tarq.CallsStartingWith("Answer").empty());
+    EXPECT_FALSE(r->screen.Has("front"));
+  }
+}
+
+TEST(HandsetKeys, HangUpHashAndDigits) {
+  CallSessionRig rig;
+  rig.screen.value = DialNumber("011", "1", "415555123");
+  rig.handlers->OnHandsetKey('4');
+  EXPECT_EQ(rig.screen.value.Number(), "4155551234");
+  rig.handlers->OnHandsetKey('#');  // idle: dials
+  EXPECT_EQ(rig.tarq.CallsStartingWith("Dial "), std::vector<std::string>{"Dial 14155551234 0 0"});
+
+  rig.handlers->OnCallStatus(2);
+  rig.handlers->OnHandsetKey('#');  // during a call: typed
+  EXPECT_TRUE(rig.screen.Has("append #"));
+  rig.screen.log.clear();
+  rig.handlers->OnHandsetKey(kHandsetHangUpKey);
+  EXPECT_EQ(rig.tarq.calls.back(), "Hangup");
+  EXPECT_EQ(rig.screen.log, (std::vector<std::string>{"clear", "key dial"}));
+}
+
+}  // namespace
+}  // namespace qv::testing
