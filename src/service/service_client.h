@@ -76,6 +76,7 @@ class ServiceClient {
   bool hasServicePack() const { return servicePack_ != nullptr; }
 
   ServiceConfig& config() { return config_; }
+  const ServiceConfig& config() const { return config_; }
   const AccountInfo& account() const { return account_; }
   const ProductList& products() const { return products_; }
   CarrierList& carriers() { return carriers_; }
