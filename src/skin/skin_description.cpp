@@ -9,6 +9,8 @@
 #include "skin/skin_factory.h"
 #include "skin/skin_keywords.h"
 #include "skin/skin_package.h"
+#include "skin/skin_tracker.h"
+#include "skin/skin_window.h"
 
 namespace qv {
 namespace {
@@ -64,7 +66,18 @@ const ItemLeafEntry* FindItemLeaf(const std::string& name) {
 }  // namespace
 
 SkinDescription::SkinDescription() = default;
-SkinDescription::~SkinDescription() = default;
+SkinDescription::~SkinDescription() {
+  // Nothing may point into this skin once it is gone.
+  auto owns = [this](const SkinElement* element) {
+    for (const auto& group : groups_)
+      for (const auto& own : group->elements())
+        if (own.get() == element) return true;
+    return false;
+  };
+  if (SkinTracker* tracker = ActiveSkinTracker(); tracker && owns(tracker->Element()))
+    AbandonSkinTracking();
+  if (FocusedElement() && owns(FocusedElement())) SetFocusedElement(nullptr);
+}
 
 int SkinDescription::LoadDescription() {
   const std::optional<std::string> path = GetCurrentSkinPath();

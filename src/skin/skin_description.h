@@ -1,6 +1,8 @@
 // skin_description.h  one loaded skin: the settings, groups and elements of its description.
 #pragma once
 
+#include <QImage>
+#include <QRegion>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "skin/skin_color.h"
 #include "skin/skin_group.h"
+#include "skin/skin_map.h"
 #include "skin/xml/xml_parser.h"
 
 namespace qv {
@@ -16,8 +19,8 @@ class SkinPackage;
 
 inline constexpr const char* kSkinDescriptionMember = "qvin_table.xml";
 
-// Created anew for every skin taken into use. Reading the description is this part;
-// images, the window shape and painting build on the same object.
+// Created anew for every skin taken into use: the description, then its images, the
+// window shape, painting and the element under the mouse.
 class SkinDescription : public XmlHandler {
  public:
   SkinDescription();
@@ -45,6 +48,52 @@ class SkinDescription : public XmlHandler {
   // The first group whose key colour matches `color` within the map's tolerance.
   SkinGroup* FindGroupByKeyColor(const SkinColor& color) const;
 
+  // ---- graphic part
+
+  // Builds the map surface, the background surface and every element's images from the
+  // current package (or `package`). 0 when either surface is missing.
+  int LoadImages();
+  int LoadImages(SkinPackage& package);
+  // The window shape: the package's "qvin_map.rgn" when it holds a region, else the
+  // skin's rectangle without the map's background colour.
+  QRegion WindowShape();
+  QRegion WindowShape(SkinPackage& package) const;
+  QRegion WindowShapeFromMap() const;
+
+  // Composes the whole skin into `target` (resized to the skin when needed): the
+  // background, then every visible group's elements in order.
+  void Paint(QImage& target);
+
+  // The element under a point: enclosed above and below by its group's colour in the
+  // map, in a visible group, and answering its hit test. nullptr when none.
+  SkinElement* FindElementAt(int x, int y) const;
+  SkinGroup* FindGroupAt(int x, int y) const;
+
+  // Mouse entry points in skin coordinates; true when an element (or the element that
+  // tracks the mouse) handled the event.
+  bool OnLButtonDown(int x, int y);
+  bool OnLButtonUp(int x, int y);
+  bool OnMouseMove(int x, int y);
+  // The pointer left the window (a tracker sees a move outside every element).
+  void OnMouseLeave();
+  // A typed character; false when the main window should handle it.
+  bool OnCharacter(char c);
+  // A key without a character (Return, Escape, Ctrl+Break) while an element tracks.
+  bool OnKey(int qtKey, bool control);
+  // The 100 ms tick of an open drop-down.
+  void OnTrackingTimer();
+  // The window lost the mouse capture.
+  void OnCaptureLost();
+
+  // Loads the images of one group again (new banner images).
+  void ReloadGroupImages(SkinGroup& group);
+  void ReloadGroupImages(SkinGroup& group, SkinPackage& package);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const SkinMap& map() const { return map_; }
+  const QImage& background() const { return background_; }
+
   void OnStartElement(const std::string& name, const std::string& attributes) override;
   void OnEndElement(const std::string& name) override;
   void OnElement(const std::string& name, const std::string& text,
@@ -71,6 +120,11 @@ class SkinDescription : public XmlHandler {
   std::string backgroundImageName_ = "qvin.jpg";
   std::vector<std::unique_ptr<SkinGroup>> groups_;
   std::vector<int> states_;
+
+  SkinMap map_;
+  QImage background_;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 }  // namespace qv

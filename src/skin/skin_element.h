@@ -1,6 +1,7 @@
 // skin_element.h  one element of a skin: the description's fields and the kinds' hooks.
 #pragma once
 
+#include <QRect>
 #include <array>
 #include <optional>
 #include <string>
@@ -8,7 +9,19 @@
 #include "skin/skin_color.h"
 #include "skin/skin_image_names.h"
 
+class QImage;
+class QPainter;
+
 namespace qv {
+
+class SkinMap;
+class SkinPackage;
+
+// The composition surface elements draw into: the image and a painter active on it.
+struct SkinCanvas {
+  QImage& image;
+  QPainter& painter;
+};
 
 // What the description gave an element beyond its fields, kept as written (before any
 // standard name is filled in), so tools can list it and kinds can apply it.
@@ -20,8 +33,7 @@ struct ElementDescription {
 };
 
 // The base of every element kind. The kinds (text, button, slider, ...) derive from it and
-// override the hooks they use; the base ignores them all. Painting and input belong to the
-// kinds, not to this record.
+// override the operations they use; the base ignores them all.
 class SkinElement {
  public:
   SkinElement(int groupId, int elementId, int kind)
@@ -30,6 +42,13 @@ class SkinElement {
   SkinElement(const SkinElement&) = delete;
   SkinElement& operator=(const SkinElement&) = delete;
 
+  // Loads the element's images from the package; `background` is the skin's picture.
+  virtual void LoadImages(SkinPackage& /*package*/, const QImage& /*background*/) {}
+  virtual void Draw(SkinCanvas& /*canvas*/) {}
+  virtual bool HitTest(const SkinMap& /*map*/, int /*x*/, int /*y*/) const { return false; }
+  virtual void OnLButtonDown(const SkinMap& /*map*/, int /*x*/, int /*y*/) {}
+  virtual void OnLButtonUp(int /*x*/, int /*y*/) {}
+  virtual void OnMouseMove(const SkinMap& /*map*/, int /*x*/, int /*y*/) {}
   virtual void SetAlign(int /*alignCode*/) {}
   virtual void SetFont(int /*fontCode*/) {}
   virtual void SetImage(int /*role*/, const std::string& /*fileName*/) {}
@@ -37,6 +56,13 @@ class SkinElement {
   virtual void SetSkinName(const std::string& /*skinName*/) {}
   // The sibling package a skin-switch element names; none for every other kind.
   virtual std::optional<std::string> GetSkinName() const { return std::nullopt; }
+  virtual void SetFocus(bool /*focused*/) {}
+  virtual void SetText(const std::string& /*text*/) {}
+
+  // (x, y, x + width, y + height).
+  QRect Rect() const { return QRect(x_, y_, width_, height_); }
+  // Asks the skin window to repaint the element's rectangle.
+  void Invalidate() const;
 
   int groupId() const { return groupId_; }
   int elementId() const { return elementId_; }

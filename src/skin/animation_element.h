@@ -1,0 +1,66 @@
+// animation_element.h  a GIF shown frame by frame: the lcd indicator, the ad banner.
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "skin/skin_element.h"
+#include "skin/skin_picture.h"
+
+namespace qv {
+
+class AnimationElement : public SkinElement {
+ public:
+  static constexpr int kOutOfRange = 1000;
+
+  struct Frame {
+    QImage image;  // the frame's own rectangle
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int delay = 0;  // hundredths of a second; 0 when the frame has no delay
+  };
+
+  AnimationElement(int groupId, int elementId) : SkinElement(groupId, elementId, 3) {}
+
+  void LoadImages(SkinPackage& package, const QImage& background) override;
+  void Draw(SkinCanvas& canvas) override;
+  bool HitTest(const SkinMap& map, int x, int y) const override;
+  void SetImage(int role, const std::string& fileName) override;
+
+  // Outside 0 ... frames - 1: 1,000 and no change; else the frame's delay.
+  int SetFrame(int index);
+
+  // Loads the picture from bytes (the package member, or data fed from outside).
+  bool LoadFromData(const char* data, std::size_t size);
+  // Bytes fed from outside (the ad banner) for the next LoadImages.
+  void SetExternalData(std::string data) { external_ = std::move(data); }
+
+  bool fedFromOutside() const { return fedFromOutside_; }
+  const std::string& source() const { return source_; }
+  const std::string& fileName() const { return fileName_; }
+  bool loaded() const { return loaded_; }
+  bool isGif() const { return isGif_; }
+  int frameCount() const { return static_cast<int>(frames_.size()); }
+  int currentFrame() const { return current_; }
+  const std::vector<Frame>& frames() const { return frames_; }
+  bool hasStill() const { return !still_.IsEmpty(); }
+
+ private:
+  void Unload();
+
+  std::string fileName_;
+  std::string source_;
+  std::string external_;
+  bool fedFromOutside_ = false;
+  bool isGif_ = false;
+  bool loaded_ = false;
+  std::vector<Frame> frames_;
+  int current_ = 0;
+  SkinPicture still_;
+  QImage surface_;
+};
+
+}  // namespace qv

@@ -1,0 +1,89 @@
+// drop_down_list.cpp  rows drawn by us, one line each, in the process-wide list colours.
+#include "skin/drop_down_list.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "skin/list_colors.h"
+#include "skin/skin_fonts.h"
+
+namespace qv {
+namespace {
+
+QColor ToQColor(const SkinColor& color) { return QColor(color.red, color.green, color.blue); }
+
+}  // namespace
+
+DropDownList::DropDownList(std::vector<std::string> rows, const QRect& anchor)
+    : rows_(std::move(rows)), font_(SkinFont(kFontPixelHeight)) {
+  const QFontMetrics metrics(font_);
+  int widest = 0;
+  for (const std::string& row : rows_)
+    widest = std::max(widest, metrics.horizontalAdvance(SkinText(row)));
+  const int width = std::max(anchor.width(), widest + 2 * kBorder + 2 * kTextIndent);
+  const int shown = std::min(rowCount(), kVisibleRows);
+  geometry_ = QRect(anchor.left(), anchor.top() + anchor.height(), width,
+                    std::max(shown, 1) * kRowHeight + 2 * kBorder);
+}
+
+int DropDownList::RowAt(const QPoint& point) const {
+  const QRect inner = Inner();
+  if (!inner.contains(point)) return -1;
+  const int row = first_ + (point.y() - inner.top()) / kRowHeight;
+  return row < rowCount() ? row : -1;
+}
+
+void DropDownList::HighlightAt(const QPoint& point) {
+  const int row = RowAt(point);
+  if (row >= 0) highlighted_ = row;
+}
+
+bool DropDownList::ScrollTowards(const QPoint& point) {
+  if (Contains(point)) return false;
+  const QRect inner = Inner();
+  if (point.x() < inner.left() - kEdgeZone || point.x() > inner.right() + kEdgeZone) return false;
+  if (point.y() > inner.top()) ScrollDown();
+  else ScrollUp();
+  return true;
+}
+
+void DropDownList::ScrollUp() {
+  if (first_ <= 0) return;
+  --first_;
+  highlighted_ = first_;
+}
+
+void DropDownList::ScrollDown() {
+  if (first_ >= rowCount() - 1 - (kVisibleRows - 1)) return;
+  ++first_;
+  highlighted_ = first_ + kVisibleRows - 1;
+}
+
+std::string DropDownList::HighlightedText() const {
+  if (highlighted_ < 0 || highlighted_ >= rowCount()) return {};
+  return rows_[static_cast<std::size_t>(highlighted_)];
+}
+
+void DropDownList::Paint(QPainter& painter) const {
+  const ListColors& colors = CurrentListColors();
+  const QRect whole(0, 0, geometry_.width(), geometry_.height());
+  painter.fillRect(whole, ToQColor(colors.border));
+  const QRect inner = whole.adjusted(kBorder, kBorder, -kBorder, -kBorder);
+  painter.fillRect(inner, ToQColor(colors.background));
+  painter.setFont(font_);
+  painter.save();
+  painter.setClipRect(inner);
+  for (int row = first_; row < rowCount() && row < first_ + kVisibleRows; ++row) {
+    const QRect line(inner.left(), inner.top() + (row - first_) * kRowHeight, inner.width(),
+                     kRowHeight);
+    const bool lit = row == highlighted_;
+    if (lit) painter.fillRect(line, ToQColor(colors.highlightBackground));
+    painter.setPen(ToQColor(lit ? colors.highlightText : colors.text));
+    painter.drawText(line.adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     SkinText(rows_[static_cast<std::size_t>(row)]));
+  }
+  painter.restore();
+}
+
+}  // namespace qv

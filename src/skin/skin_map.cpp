@@ -1,0 +1,44 @@
+// skin_map.cpp  the map is kept as RGB32 so every read is one aligned word.
+#include "skin/skin_map.h"
+
+namespace qv {
+
+SkinMap::SkinMap(const QImage& image) {
+  if (image.isNull()) return;
+  if (image.format() == QImage::Format_RGB32) {
+    image_ = image;
+  } else {
+    // Composite over black rather than keep stray alpha bits in the colour reads.
+    image_ = QImage(image.size(), QImage::Format_RGB32);
+    image_.fill(Qt::black);
+    QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+      auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      for (int x = 0; x < source.width(); ++x)
+        out[x] = qAlpha(in[x]) == 0 ? qRgb(0, 0, 0) : (in[x] | 0xff000000u);
+    }
+  }
+}
+
+std::optional<SkinColor> SkinMap::ColorAt(int x, int y) const {
+  if (!Contains(x, y)) return std::nullopt;
+  return SkinColorFromRgb(RgbAt(x, y));
+}
+
+SkinColor SkinColorFromRgb(unsigned rgb) {
+  return {static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+          static_cast<int>(rgb & 0xff)};
+}
+
+unsigned RgbFromSkinColor(const SkinColor& color) {
+  return (static_cast<unsigned>(color.red & 0xff) << 16) |
+         (static_cast<unsigned>(color.green & 0xff) << 8) | static_cast<unsigned>(color.blue & 0xff);
+}
+
+bool MapHitsKeyColor(const SkinMap& map, int x, int y, const SkinColor& key) {
+  if (!map.Contains(x, y)) return false;
+  return KeyColorMatches(SkinColorFromRgb(map.RgbAt(x, y)), key);
+}
+
+}  // namespace qv

@@ -1,0 +1,96 @@
+// window_shape.cpp  the region is built in bands of identical rows, y-x sorted, so Qt
+// takes it in one call instead of one subtraction per run.
+#include "skin/window_shape.h"
+
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+#include "skin/skin_map.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint32_t kRegionHeaderSize = 32;
+constexpr std::uint32_t kRegionRectangles = 1;
+constexpr std::uint32_t kMaxRegionRectangles = 1u << 20;
+
+std::uint32_t Read32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+struct Span {
+  int left;
+  int right;  // exclusive
+  bool operator==(const Span&) const = default;
+};
+
+void RowSpans(const SkinMap& map, int y, int width, unsigned background, std::vector<Span>& out) {
+  out.clear();
+  const bool rowInMap = y < map.height();
+  int x = 0;
+  while (x < width) {
+    auto kept = [&](int at) {
+      return !rowInMap || at >= map.width() || map.RgbAt(at, y) != background;
+    };
+    while (x < width && !kept(x)) ++x;
+    if (x >= width) break;
+    const int start = x;
+    while (x < width && kept(x)) ++x;
+    out.push_back({start, x});
+  }
+}
+
+}  // namespace
+
+std::optional<QRegion> RegionFromData(const char* data, std::size_t size) {
+  if (!data || size < kRegionHeaderSize) return std::nullopt;
+  if (Read32(data) != kRegionHeaderSize || Read32(data + 4) != kRegionRectangles) return std::nullopt;
+  const std::uint32_t count = Read32(data + 8);
+  if (count > kMaxRegionRectangles || count > (size - kRegionHeaderSize) / 16) return std::nullopt;
+  std::vector<QRect> rects;
+  rects.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const char* p = data + kRegionHeaderSize + 16 * static_cast<std::size_t>(i);
+    const auto left = static_cast<std::int32_t>(Read32(p));
+    const auto top = static_cast<std::int32_t>(Read32(p + 4));
+    const auto right = static_cast<std::int32_t>(Read32(p + 8));
+    const auto bottom = static_cast<std::int32_t>(Read32(p + 12));
+    if (right <= left || bottom <= top) continue;
+    rects.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  }
+  QRegion region;
+  for (const QRect& rect : rects) region += rect;
+  return region;
+}
+
+QRegion RegionFromMap(const SkinMap& map, int width, int height, const SkinColor& background) {
+  if (width <= 0 || height <= 0) return {};
+  const unsigned key = RgbFromSkinColor(background);
+  std::vector<QRect> rects;
+  std::vector<Span> band;
+  std::vector<Span> row;
+  int bandTop = 0;
+  auto flush = [&](int bandBottom) {
+    for (const Span& span : band)
+      rects.emplace_back(span.left, bandTop, span.right - span.left, bandBottom - bandTop);
+  };
+  for (int y = 0; y < height; ++y) {
+    RowSpans(map, y, width, key, row);
+    if (y == 0) {
+      band = row;
+      continue;
+    }
+    if (row == band) continue;
+    flush(y);
+    band.swap(row);
+    bandTop = y;
+  }
+  flush(height);
+  QRegion region;
+  if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+}  // namespace qv

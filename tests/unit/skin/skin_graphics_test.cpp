@@ -1,0 +1,213 @@
+// skin_hit_test.cpp  the element under a point, the window shape and the mouse entry points.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "skin/button_element.h"
+#include "skin/skin_keywords.h"
+#include "skin/skin_messages.h"
+#include "skin/window_shape.h"
+#include "skin_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing_support::FixtureSkin;
+using testing_support::FilledImage;
+using testing_support::LoadedSkin;
+using testing_support::MessageRecorder;
+
+constexpr QRgb kGroupBlue = 0xff0000c8;  // the keypad group's key colour (0, 0, 200)
+constexpr QRgb kAdGreen = 0xff00c800;    // the ad group's (0, 200, 0)
+
+// A 100 x 80 skin: white outside; the keypad group fills (10,10)-(90,50) with one element
+// painted `elementColour` at (20,20)-(40,40); the ad group fills (10,55)-(90,75) with an
+// animation at (20,60)-(40,70). `elementKey` is the element's key in the description.
+FixtureSkin HitSkin(QRgb elementColour, const char* elementKey, const char* extraGroup = "") {
+  FixtureSkin skin;
+  skin.map = FilledImage(100, 80, 0xffffffff);
+  QPainter painter(&skin.map);
+  painter.fillRect(QRect(10, 10, 80, 40), QColor::fromRgb(kGroupBlue));
+  painter.fillRect(QRect(20, 20, 20, 20), QColor::fromRgb(elementColour));
+  painter.fillRect(QRect(10, 55, 80, 20), QColor::fromRgb(kAdGreen));
+  painter.fillRect(QRect(20, 60, 20, 10), QColor(50, 50, 50));
+  painter.end();
+  skin.background = FilledImage(100, 80, 0xff808080);
+  skin.description = std::string("<xml>") +
+      "<group id=\"dialbuttons\"><color>0xc8</color>"
+      "<item id=\"key5\" action=\"button\"><color>" + elementKey +
+      "</color><x>20</x><y>20</y><attr>normal</attr></item></group>"
+      "<group id=\"ad\"><color>0xc800</color>"
+      "<item id=\"0\" action=\"animation\"><color>0x323232</color><x>20</x><y>60</y></item>"
+      "</group>" + extraGroup + "</xml>";
+  return skin;
+}
+
+struct ToleranceCase {
+  const char* key;
+  bool hit;
+};
+
+TEST(SkinHitTest, KeyColourToleranceIsMinusTenToPlusNine) {
+  // The map pixel is (100, 100, 100); map minus key must lie in -10 ... 9.
+  const struct {
+    const char* key;
+    bool hit;
+  } table[] = {
+      {"0x695f6d", true},   // (105, 95, 109)
+      {"0x6e6464", true},   // (110, 100, 100): map - key = -10
+      {"0x5b6464", true},   // (91, 100, 100): map - key = 9
+      {"0x6f6464", false},  // (111, 100, 100): -11
+      {"0x5a6464", false},  // (90, 100, 100): 10
+      {"0x646464", true},   // exact
+  };
+  for (const auto& row : table) {
+    LoadedSkin loaded(HitSkin(0xff646464, row.key).Build());
+    ASSERT_EQ(loaded.loadResult(), 1);
+    SkinElement* element = loaded.skin().FindElementAt(30, 30);
+    EXPECT_EQ(element != nullptr, row.hit) << row.key;
+  }
+}
+
+TEST(SkinHitTest, ElementMustBeEnclosedAboveAndBelowByItsGroupColour) {
+  LoadedSkin loaded(HitSkin(0xff646464, "0x646464").Build());
+  SkinDescription& skin = loaded.skin();
+  EXPECT_NE(skin.FindElementAt(30, 30), nullptr);
+  EXPECT_NE(skin.FindElementAt(20, 20), nullptr);   // top-left corner of the element
+  EXPECT_EQ(skin.FindElementAt(5, 5), nullptr);     // outside every group
+  EXPECT_EQ(skin.FindElementAt(15, 15), nullptr);   // the group itself: white around it
+  EXPECT_EQ(skin.FindElementAt(-1, 30), nullptr);
+  EXPECT_EQ(skin.FindElementAt(30, 200), nullptr);
+}
+
+TEST(SkinHitTest, AreaTouchingTheBottomEdgeOrAnotherColourBelowFindsNothing) {
+  FixtureSkin skin = HitSkin(0xff646464, "0x646464");
+  {
+    // The element's colour runs down to the last row: no colour below.
+    QPainter painter(&skin.map);
+    painter.fillRect(QRect(20, 20, 20, 60), QColor(100, 100, 100));
+  }
+  LoadedSkin bottom(skin.Build());
+  EXPECT_EQ(bottom.skin().FindElementAt(30, 30), nullptr);
+
+  FixtureSkin other = HitSkin(0xff646464, "0x646464");
+  {
+    // Group colour above, white below.
+    QPainter painter(&other.map);
+    painter.fillRect(QRect(20, 20, 20, 32), QColor(100, 100, 100));
+  }
+  LoadedSkin below(other.Build());
+  EXPECT_EQ(below.skin().FindElementAt(30, 30), nullptr);
+}
+
+TEST(SkinHitTest, HiddenGroupIsNeitherHitNorDrawn) {
+  FixtureSkin fixture = HitSkin(0xff646464, "0x646464");
+  fixture.members.push_back({"qvin_action0105.gif", testing_support::GifFromImage(
+                                                        FilledImage(20, 20, 0xffff0000))});
+  fixture.description.replace(fixture.description.find("<attr>normal</attr>"), 19,
+                              "<attr>normal</attr><image>default</image>");
+  LoadedSkin loaded(fixture.Build());
+  SkinDescription& skin = loaded.skin();
+  SkinGroup* keypad = skin.FindGroup(kGroupDialButtons);
+  ASSERT_NE(keypad, nullptr);
+  auto* key = dynamic_cast<ButtonElement*>(skin.FindElementAt(30, 30));
+  ASSERT_NE(key, nullptr);
+  key->SetLit(true);
+  QImage painted;
+  skin.Paint(painted);
+  EXPECT_EQ(painted.pixel(30, 30), 0xffff0000u);
+
+  keypad->setVisible(false);
+  EXPECT_EQ(skin.FindElementAt(30, 30), nullptr);
+  skin.Paint(painted);
+  EXPECT_EQ(painted.pixel(30, 30), 0xff808080u);
+}
+
+TEST(SkinHitTest, ReleaseOverAnAdElementPostsElementClicked) {
+  MessageRecorder recorder;
+  LoadedSkin loaded(HitSkin(0xff646464, "0x646464").Build());
+  SkinDescription& skin = loaded.skin();
+  SkinElement* banner = skin.FindElement(kGroupAd, 0);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(skin.OnLButtonUp(30, 65));
+  const auto clicks = recorder.Only(kElementClicked);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].wParam, reinterpret_cast<std::uintptr_t>(banner));
+  EXPECT_FALSE(skin.OnLButtonUp(5, 5));
+}
+
+TEST(WindowShape, WhiteOutsideACircleGivesACircularWindow) {
+  FixtureSkin fixture;
+  fixture.map = FilledImage(60, 60, 0xffffffff);
+  {
+    QPainter painter(&fixture.map);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(10, 20, 30));
+    painter.drawEllipse(QRect(0, 0, 60, 60));
+  }
+  fixture.background = FilledImage(60, 60, 0xff000000);
+  fixture.description = "<xml></xml>";
+  LoadedSkin loaded(fixture.Build());
+  ASSERT_EQ(loaded.loadResult(), 1);
+  const QRegion shape = loaded.skin().WindowShape(loaded.package());
+  EXPECT_TRUE(shape.contains(QPoint(30, 30)));
+  EXPECT_TRUE(shape.contains(QPoint(30, 1)));
+  EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+  EXPECT_FALSE(shape.contains(QPoint(59, 59)));
+  EXPECT_FALSE(shape.contains(QPoint(3, 3)));
+  // Every pixel agrees with the map.
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      ASSERT_EQ(shape.contains(QPoint(x, y)), (fixture.map.pixel(x, y) & 0xffffff) != 0xffffff)
+          << x << ',' << y;
+}
+
+TEST(WindowShape, BlackBackgroundColourCutsAwayBlack) {
+  FixtureSkin fixture;
+  fixture.map = FilledImage(40, 30, 0xff000000);
+  {
+    QPainter painter(&fixture.map);
+    painter.fillRect(QRect(5, 5, 10, 10), Qt::white);
+    painter.fillRect(QRect(20, 8, 10, 20), QColor(1, 0, 0));
+  }
+  fixture.background = FilledImage(40, 30, 0xff000000);
+  fixture.description = "<xml><global><background>0</background></global></xml>";
+  LoadedSkin loaded(fixture.Build());
+  const QRegion shape = loaded.skin().WindowShape(loaded.package());
+  QRegion expected(5, 5, 10, 10);
+  expected += QRect(20, 8, 10, 20);
+  EXPECT_EQ(shape, expected);
+}
+
+TEST(WindowShape, RegionMemberIsUsedWhenPresentAndSound) {
+  auto region = [](std::vector<QRect> rects, std::uint32_t count) {
+    std::string data;
+    auto put = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    put(32); put(1); put(count); put(16 * count);
+    put(0); put(0); put(40); put(30);
+    for (const QRect& r : rects) {
+      put(r.left()); put(r.top()); put(r.right() + 1); put(r.bottom() + 1);
+    }
+    return data;
+  };
+  FixtureSkin fixture;
+  fixture.map = FilledImage(40, 30, 0xff000000);
+  fixture.background = FilledImage(40, 30, 0xff000000);
+  fixture.description = "<xml></xml>";
+  fixture.members.push_back({"qvin_map.rgn", region({QRect(0, 0, 10, 10), QRect(12, 0, 4, 10)}, 2)});
+  LoadedSkin loaded(fixture.Build());
+  QRegion expected(0, 0, 10, 10);
+  expected += QRect(12, 0, 4, 10);
+  EXPECT_EQ(loaded.skin().WindowShape(loaded.package()), expected);
+
+  // A region claiming more rectangles than it holds is refused: the map decides.
+  EXPECT_FALSE(RegionFromData(region({QRect(0, 0, 10, 10)}, 5).data(), 48).has_value());
+  fixture.members.back().second = region({QRect(0, 0, 10, 10)}, 5);
+  LoadedSkin damaged(fixture.Build());
+  EXPECT_EQ(damaged.skin().WindowShape(damaged.package()), QRegion(0, 0, 40, 30));
+}
+
+}  // namespace
+}  // namespace qv
