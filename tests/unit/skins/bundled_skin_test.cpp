@@ -184,6 +184,27 @@ TEST_P(BundledSkinTest, TextsStandOutFromTheBackgroundUnderThem) {
   }
 }
 
+// The entry field takes its fill from the background at the edit's top-left corner: the
+// art under the whole edit is that one colour, so the field opens without a visible patch.
+TEST_P(BundledSkinTest, EntryFieldsLieOnAFlatFill) {
+  for (int id : {0, 2}) {
+    const SkinElement* edit = skin.description().FindElement(2, id);
+    ASSERT_NE(edit, nullptr);
+    SCOPED_TRACE(Label(2, id));
+    const QImage& background = skin.background();
+    const QRgb fill = background.pixel(edit->x(), edit->y());
+    int off = 0;
+    for (int y = edit->y(); y < edit->y() + edit->height(); ++y)
+      for (int x = edit->x(); x < edit->x() + edit->width(); ++x) {
+        const QRgb c = background.pixel(x, y);
+        // JPEG leaves a little noise; a border or a gradient leaves more.
+        off += std::abs(qRed(c) - qRed(fill)) + std::abs(qGreen(c) - qGreen(fill)) +
+                   std::abs(qBlue(c) - qBlue(fill)) > 12;
+      }
+    EXPECT_EQ(off, 0);
+  }
+}
+
 double Contrast(const SkinColor& a, const SkinColor& b) {
   const double la = Luminance(qRgb(a.red, a.green, a.blue)), lb = Luminance(qRgb(b.red, b.green, b.blue));
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
