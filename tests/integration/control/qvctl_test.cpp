@@ -1,0 +1,221 @@
+// qvctl_test.cpp  the real qvctl against a listening control socket, with a scripted main
+// window behind the protocol code.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control_test_support.h"
+#include "platform/control_socket.h"
+
+namespace qv {
+namespace {
+
+using control_testing::ScriptedController;
+using control_testing::TraceFolder;
+using Calls = std::vector<std::string>;
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "qvctl_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app =
+      QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+  return app ? *app : *QCoreApplication::instance();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// One qvctl run; the event loop keeps turning meanwhile so the socket is served.
+class Qvctl {
+ public:
+  Qvctl(const QString& socketPath, const QStringList& arguments) {
+    process_.start(QVCTL_PATH, QStringList{"--socket", socketPath, "--timeout", "5"} + arguments);
+    process_.waitForStarted();
+  }
+  ~Qvctl() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished();
+    }
+  }
+  // Only while it runs.
+  std::string Pid() { return std::to_string(process_.processId()); }
+  // Waits for the end; returns the exit code (-1 when it did not end in time).
+  int Finish() {
+    if (!PumpUntil([&] { return process_.state() == QProcess::NotRunning; })) return -1;
+    Collect();
+    return process_.exitCode();
+  }
+  // Waits until the output holds `text`.
+  bool WaitFor(const std::string& text) {
+    return PumpUntil([&] {
+      Collect();
+      return out_.find(text) != std::string::npos;
+    });
+  }
+  void Terminate() { process_.terminate(); }
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+
+ private:
+  void Collect() {
+    out_ += process_.readAllStandardOutput().toStdString();
+    err_ += process_.readAllStandardError().toStdString();
+  }
+  QProcess process_;
+  std::string out_, err_;
+};
+
+class QvctlTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    controller_.session = &channel_.session();
+    ASSERT_TRUE(channel_.Listen());
+  }
+  Qvctl Run(const QStringList& arguments) { return Qvctl(path_, arguments); }
+
+  TraceFolder trace_;
+  QTemporaryDir dir_;
+  QString path_ = dir_.filePath("control");
+  ScriptedController controller_;
+  ManagerChannel channel_{controller_, 4242, path_};
+};
+
+TEST_F(QvctlTest, StateTellsIdleAndBusy) {
+  {
+    Qvctl qvctl = Run({"state"});
+    EXPECT_EQ(qvctl.Finish(), 0) << qvctl.err();
+    EXPECT_EQ(qvctl.out(), "0 window=4242 state=1 idle\n");
+  }
+  controller_.idle = false;
+  Qvctl qvctl = Run({"state"});
+  EXPECT_EQ(qvctl.Finish(), 0);
+  EXPECT_EQ(qvctl.out(), "0 window=4242 state=2 busy\n");
+}
+
+struct ManagerCase {
+  const char* command;
+  const char* reply;  // after "CODE manager=PID"
+  Calls calls;
+  bool pausedAfter;
+};
+
+TEST_F(QvctlTest, EachManagerRequestPrintsItsReply) {
+  const ManagerCase cases[] = {
+      {"pause", "200 manager=PID value=1", {"front", "messages 175 177"}, true},
+      {"resume", "201 manager=PID value=1", {"front", "messages 5 10"}, false},
+      {"hello", "204 manager=PID user=user42", {"front", "messages 175 176"}, true},
+      {"balance", "205 product=3 name=Basic rate=0.02 balance=12.50", {"front"}, true},
+      {"hangup", "206 manager=PID value=1", {"front"}, true},
+      {"release", "203 manager=PID value=1", {"front", "balance ''"}, true},
+  };
+  for (const ManagerCase& c : cases) {
+    controller_.calls.clear();
+    Qvctl qvctl = Run({c.command});
+    std::string expected = c.reply;
+    if (const auto at = expected.find("PID"); at != std::string::npos)
+      expected.replace(at, 3, qvctl.Pid());
+    EXPECT_EQ(qvctl.Finish(), 0) << c.command << ": " << qvctl.err();
+    EXPECT_EQ(qvctl.out(), expected + "\n") << c.command;
+    EXPECT_EQ(controller_.calls, c.calls) << c.command;
+    EXPECT_EQ(channel_.session().paused(), c.pausedAfter) << c.command;
+  }
+}
+
+TEST_F(QvctlTest, DialKeyAndInstalledReachTheWindow) {
+  for (const QStringList& arguments :
+       {QStringList{"dial", "1", "4155550123"}, QStringList{"key", "#", "2"},
+        QStringList{"installed", "language", "res0407.dll"}, QStringList{"installed", "skin"}}) {
+    Qvctl qvctl = Run(arguments);
+    EXPECT_EQ(qvctl.Finish(), 0) << arguments.join(' ').toStdString() << ": " << qvctl.err();
+  }
+  // The last request may still be on its way when qvctl has ended.
+  EXPECT_TRUE(PumpUntil([&] { return controller_.calls.size() == 8; }));
+  EXPECT_EQ(controller_.calls, (Calls{"front", "dial 1 4155550123", "front", "key # 2", "front",
+                                      "installed 1 res0407.dll", "front", "installed 0 "}));
+  EXPECT_EQ(trace_.TraceLines(), std::vector<std::string>{"dial 1 4155550123"});
+}
+
+TEST_F(QvctlTest, BadArgumentsSendNothing) {
+  const QStringList cases[] = {{"dial", "1234", "5"}, {"dial", "1a", "5"},  {"dial", "1", ""},
+                               {"key", "ab", "0"},     {"key", "1", "3"},    {"installed", "font"},
+                               {"register", "--x"},    {"state", "extra"},   {"frobnicate"}};
+  for (const QStringList& arguments : cases) {
+    Qvctl qvctl = Run(arguments);
+    EXPECT_NE(qvctl.Finish(), 0) << arguments.join(' ').toStdString();
+    EXPECT_FALSE(qvctl.err().empty());
+  }
+  PumpUntil([] { return false; }, 100);
+  EXPECT_TRUE(controller_.calls.empty());
+}
+
+TEST_F(QvctlTest, WithoutTheProgramItSaysSo) {
+  Qvctl qvctl(dir_.filePath("nobody"), {"state"});
+  EXPECT_EQ(qvctl.Finish(), 1);
+  EXPECT_NE(qvctl.err().find("the program is not running"), std::string::npos) << qvctl.err();
+}
+
+TEST_F(QvctlTest, RegisterPrintsWhatTheProgramSendsUntilItCloses) {
+  Qvctl manager = Run({"register", "--balance", "--callwait"});
+  const std::string pid = manager.Pid();
+  ASSERT_TRUE(manager.WaitFor("302 ")) << manager.out() << manager.err();
+  EXPECT_EQ(controller_.calls, (Calls{"front", "callwait on"}));
+  EXPECT_TRUE(channel_.session().managerShowsBalance());
+
+  channel_.session().OnCallConnected({1700000000, "14155550123", "USA 0.02/min", "0.02"});
+  channel_.session().OnCallEnded(1700000075);
+  controller_.balance.balance = "12.48";
+  channel_.session().SendBalance();
+  ASSERT_TRUE(manager.WaitFor("balance=12.48"));
+  channel_.server().Close();
+  EXPECT_EQ(manager.Finish(), 0);
+  EXPECT_EQ(manager.out(),
+            "202 manager=" + pid + " value=1\n"
+            "302 product=3 name=Basic rate=0.02 balance=12.50\n"
+            "300 connect=1700000000 destination=14155550123 billing=USA 0.02/min rate=0.02\n"
+            "301 end=1700000075\n"
+            "302 product=3 name=Basic rate=0.02 balance=12.48\n"
+            "closed\n");
+}
+
+TEST_F(QvctlTest, HangUpDuringACallIsAnsweredAfterTheEndNotice) {
+  Qvctl manager = Run({"register"});
+  ASSERT_TRUE(manager.WaitFor("302 "));
+  controller_.idle = false;
+  controller_.connected = true;
+  controller_.calls.clear();
+
+  Qvctl hangUp = Run({"hangup"});
+  const std::string pid = hangUp.Pid();
+  ASSERT_TRUE(PumpUntil([&] { return controller_.calls == Calls{"front", "hangup"}; }));
+  PumpUntil([] { return false; }, 100);
+  EXPECT_TRUE(hangUp.out().empty());  // held until the call has ended
+
+  controller_.connected = false;
+  controller_.idle = true;
+  channel_.session().OnCallEnded(77);
+  EXPECT_EQ(hangUp.Finish(), 0) << hangUp.err();
+  EXPECT_EQ(hangUp.out(), "301 end=77\n206 manager=" + pid + " value=1\n");
+  ASSERT_TRUE(manager.WaitFor("301 end=77\n"));
+
+  manager.Terminate();  // stops on the signal, as at Ctrl-C
+  EXPECT_EQ(manager.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace qv
