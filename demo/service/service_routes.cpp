@@ -73,9 +73,10 @@ Reply ControlPath(ServiceState& state, const std::string& path, const Fields& qu
     return {200, "text/plain", "ok\n"};
   }
   if (path == "/demo/requests") {
-    if (FieldValue(query, "clear") == "1") state.log.Clear();
+    // Listed first, then emptied: a test takes what arrived since its last look.
     std::string text;
     for (const std::string& line : state.log.Lines()) text += line + "\n";
+    if (FieldValue(query, "clear") == "1") state.log.Clear();
     return {200, "text/plain", text};
   }
   if (path == "/demo/reports") {
@@ -131,7 +132,8 @@ void Deliver(httplib::Response& res, Reply reply, const std::vector<Misbehaviour
 void Handle(ServiceState& state, bool secure, const httplib::Request& req,
             httplib::Response& res) {
   std::string line = std::string(secure ? "https " : "http ") + req.method + " " +
-                     RedactTarget(req.target);
+                     RedactTarget(req.target) + " " + req.version;
+  if (req.has_header("User-Agent")) line += " agent=" + req.get_header_value("User-Agent");
   if (req.has_header("Authorization")) line += " [auth]";
   if (req.has_header("Proxy-Authorization")) line += " [proxy-auth]";
   state.log.Add(line);
