@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "base/trace_log.h"
 #include "platform/local_channel.h"
@@ -34,6 +35,8 @@ bool ControlServer::Listen() {
 
 void ControlServer::Close() {
   for (auto& [peer, connection] : connections_) {
+    connection->gone = true;
+    if (!connection->socket) continue;
     QObject::disconnect(connection->socket, nullptr, nullptr, nullptr);
     connection->socket->abort();
     connection->socket->deleteLater();
@@ -51,10 +54,11 @@ void ControlServer::Accept() {
       socket->deleteLater();
       continue;
     }
+    socket->setParent(nullptr);
     // Qt buffers no more than one frame ahead of what the reader has asked for.
     socket->setReadBufferSize(kControlHeaderSize + kMaxControlDataSize);
     const ControlPeer peer = nextPeer_++;
-    auto connection = std::make_unique<Connection>();
+    auto connection = std::make_shared<Connection>();
     connection->socket = socket;
     connections_[peer] = std::move(connection);
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, peer] { ReadFrom(peer); });
@@ -66,9 +70,10 @@ void ControlServer::Accept() {
 void ControlServer::ReadFrom(ControlPeer peer) {
   auto found = connections_.find(peer);
   if (found == connections_.end() || found->second->reading) return;
-  Connection& connection = *found->second;
+  const std::shared_ptr<Connection> held = found->second;
+  Connection& connection = *held;
   connection.reading = true;
-  while (!connection.gone) {
+  while (!connection.gone && connection.socket) {
     if (connection.reader.HasFrame()) {
       const ControlFrame frame = connection.reader.TakeFrame();
       if (onFrame_) onFrame_(peer, frame);
@@ -88,8 +93,9 @@ void ControlServer::ReadFrom(ControlPeer peer) {
   }
   connection.reading = false;
   if (connection.gone) {
-    connection.socket->deleteLater();
-    connections_.erase(peer);
+    if (connection.socket) connection.socket->deleteLater();
+    const auto still = connections_.find(peer);
+    if (still != connections_.end() && still->second == held) connections_.erase(still);
   }
 }
 
@@ -101,14 +107,14 @@ void ControlServer::Drop(ControlPeer peer) {
   // A connection being read from is erased once its reader returns.
   found = connections_.find(peer);
   if (found != connections_.end() && !found->second->reading) {
-    found->second->socket->deleteLater();
+    if (found->second->socket) found->second->socket->deleteLater();
     connections_.erase(found);
   }
 }
 
 void ControlServer::Send(ControlPeer to, const ControlFrame& frame) {
   auto found = connections_.find(to);
-  if (found == connections_.end() || found->second->gone) return;
+  if (found == connections_.end() || found->second->gone || !found->second->socket) return;
   const std::string bytes = EncodeControlFrame(frame);
   found->second->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
   found->second->socket->flush();

@@ -4,6 +4,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
@@ -41,7 +42,7 @@ class ControlServer : public ControlSender {
 
  private:
   struct Connection {
-    QLocalSocket* socket = nullptr;
+    QPointer<QLocalSocket> socket;  // ours, not the server's: it may outlive the server
     ControlFrameReader reader;
     bool reading = false;
     bool gone = false;
@@ -55,7 +56,8 @@ class ControlServer : public ControlSender {
   std::unique_ptr<QLocalServer> server_;
   FrameHandler onFrame_;
   GoneHandler onGone_;
-  std::map<ControlPeer, std::unique_ptr<Connection>> connections_;
+  // Shared, so a connection closed while its frame is being handled outlives the handler.
+  std::map<ControlPeer, std::shared_ptr<Connection>> connections_;
   ControlPeer nextPeer_ = 1;
 };
 

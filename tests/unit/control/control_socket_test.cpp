@@ -155,6 +155,20 @@ TEST_F(ControlSocketTest, AClosedConnectionIsReportedOnceAndSendsToItAreDropped)
   server.Send(from, EncodeCallEnded(1));  // nothing to send to; no crash
 }
 
+TEST_F(ControlSocketTest, AHandlerMayCloseTheServerMidStream) {
+  int handled = 0;
+  ControlServer server(path_);
+  server.SetHandlers([&](ControlPeer, const ControlFrame&) {
+    ++handled;
+    server.Close();  // the window going away while a request is handled
+  }, nullptr);
+  ASSERT_TRUE(server.Listen());
+  auto socket = Connect();
+  Write(*socket, EncodeControlFrame({1, ""}) + EncodeControlFrame({2, ""}));
+  EXPECT_TRUE(PumpUntil([&] { return socket->state() == QLocalSocket::UnconnectedState; }));
+  EXPECT_EQ(handled, 1);
+}
+
 TEST_F(ControlSocketTest, ASecondServerIsRefusedUntilTheFirstHasGone) {
   auto first = std::make_unique<ControlServer>(path_);
   ASSERT_TRUE(first->Listen());
