@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$1"
 logic=$(ls -d src/*/ | grep -vE '^src/(dialogs)/$')
 hits=$(grep -rnE '#include\s*[<"](Qt[Ww]idgets|QWidget|QDialog|QApplication|QMessageBox|QLineEdit|QSystemTrayIcon|QWizard|QTabWidget|curl/|linphone|mediastreamer2)' \
-  $logic --include='*.h' --include='*.cpp' | grep -vE '^src/(app/ui|platform/[a-z_]+)/' || true)
+  $logic --include='*.h' --include='*.cpp' | grep -vE '^src/(app/ui|skin/widgets|platform/[a-z_]+)/' || true)
 if [ -n "$hits" ]; then
   echo "Forbidden includes in the logic:"
   echo "$hits"

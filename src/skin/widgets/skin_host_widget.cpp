@@ -1,0 +1,156 @@
+// skin_host_widget.cpp  every event is handed to the skin in skin coordinates; what the
+// skin leaves unhandled is the window's own (dragging, typed characters).
+#include "skin/widgets/skin_host_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "skin/drop_down_list.h"
+#include "skin/skin_description.h"
+#include "skin/widgets/skin_drop_down_window.h"
+#include "skin/widgets/skin_entry_field.h"
+
+namespace qv {
+namespace {
+constexpr int kTrackingTickMs = 100;
+}
+
+SkinHostWidget::SkinHostWidget(QWidget* parent) : QWidget(parent) {
+  if (isWindow()) setWindowFlag(Qt::FramelessWindowHint);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  trackingTimer_.setInterval(kTrackingTickMs);
+  connect(&trackingTimer_, &QTimer::timeout, this, [this] {
+    if (skin_) skin_->OnTrackingTimer();
+  });
+  SetSkinWindow(this);
+}
+
+SkinHostWidget::~SkinHostWidget() {
+  if (CurrentSkinWindow() == this) SetSkinWindow(nullptr);
+}
+
+void SkinHostWidget::SetSkin(SkinDescription* skin) {
+  CloseDropDown();
+  skin_ = skin;
+  if (skin_ && skin_->width() > 0 && skin_->height() > 0) {
+    setFixedSize(skin_->width(), skin_->height());
+    if (window() != this) window()->setFixedSize(window()->sizeHint().expandedTo(size()));
+    ApplyShape();
+  }
+  update();
+}
+
+void SkinHostWidget::ApplyShape() {
+  if (!skin_) return;
+  const QRegion shape = skin_->WindowShape();
+  setMask(shape);
+  if (window() != this) window()->setMask(shape.translated(mapTo(window(), QPoint(0, 0))));
+}
+
+void SkinHostWidget::Invalidate(const QRect& rect) { update(rect); }
+void SkinHostWidget::InvalidateAll() { update(); }
+
+void SkinHostWidget::ShowCursor(SkinCursor cursor) {
+  setCursor(cursor == SkinCursor::Hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void SkinHostWidget::CaptureMouse() {
+  captured_ = true;
+  if (isVisible()) grabMouse();
+  trackingTimer_.start();
+}
+
+void SkinHostWidget::ReleaseMouse() {
+  if (captured_ && isVisible()) releaseMouse();
+  captured_ = false;
+  trackingTimer_.stop();
+}
+
+std::unique_ptr<SkinEntryField> SkinHostWidget::CreateEntryField(const EntryFieldSpec& spec) {
+  return std::make_unique<SkinEntryFieldWidget>(this, spec);
+}
+
+void SkinHostWidget::FocusMainWindow() { setFocus(Qt::OtherFocusReason); }
+
+void SkinHostWidget::ShowDropDown(const DropDownList& list) {
+  if (!dropDown_) dropDown_ = std::make_unique<SkinDropDownWindow>(this);
+  dropDown_->Show(list, mapToGlobal(list.geometry().topLeft()));
+}
+
+void SkinHostWidget::UpdateDropDown(const DropDownList& list) {
+  if (dropDown_) dropDown_->Refresh(list);
+}
+
+void SkinHostWidget::CloseDropDown() {
+  if (dropDown_) dropDown_->hide();
+}
+
+bool SkinHostWidget::dropDownShown() const { return dropDown_ && dropDown_->isVisible(); }
+
+void SkinHostWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!skin_) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
+  skin_->Paint(buffer_);
+  painter.drawImage(QPoint(0, 0), buffer_);
+}
+
+void SkinHostWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !skin_) return;
+  const QPoint at = event->position().toPoint();
+  if (skin_->OnLButtonDown(at.x(), at.y())) return;
+  // A press on no element moves the window.
+  QWidget* top = window();
+  if (top->windowHandle() && top->windowHandle()->startSystemMove()) return;
+  dragging_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - top->pos();
+}
+
+void SkinHostWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void SkinHostWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = false;
+  if (!skin_) return;
+  const QPoint at = event->position().toPoint();
+  skin_->OnLButtonUp(at.x(), at.y());
+}
+
+void SkinHostWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) {
+    window()->move(event->globalPosition().toPoint() - dragOffset_);
+    return;
+  }
+  if (!skin_) return;
+  const QPoint at = event->position().toPoint();
+  if (!skin_->OnMouseMove(at.x(), at.y()) && onPointerOffElements) onPointerOffElements();
+}
+
+void SkinHostWidget::leaveEvent(QEvent*) {
+  if (skin_) skin_->OnMouseLeave();
+}
+
+void SkinHostWidget::keyPressEvent(QKeyEvent* event) {
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  if (skin_ && skin_->OnKey(event->key(), control)) return;
+  const QString text = event->text();
+  if (text.isEmpty() || text.at(0).unicode() > 0xff) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const char c = static_cast<char>(text.at(0).unicode());
+  if (skin_ && skin_->OnCharacter(c)) return;
+  if (onCharacter) onCharacter(c);
+}
+
+void SkinHostWidget::hideEvent(QHideEvent*) {
+  if (skin_) skin_->OnCaptureLost();
+}
+
+}  // namespace qv
