@@ -193,11 +193,14 @@ void DrawSlider(QPainter& p, const ItemLayout& item, const Theme& theme, const A
   const double tw = item.thumb.width();
   const double cy = track.center().y();
   const QRectF rail(track.left() + tw / 2 - 3, cy - 2, track.width() - tw + 6, 4);
-  p.fillPath(RoundedPath(rail.translated(0, 1), 2), theme.Color("rail_edge"));
-  p.fillPath(RoundedPath(rail, 2), theme.Color("rail"));
+  if (state.part != ArtState::Part::ThumbAlone) {
+    p.fillPath(RoundedPath(rail.translated(0, 1), 2), theme.Color("rail_edge"));
+    p.fillPath(RoundedPath(rail, 2), theme.Color("rail"));
+  }
   if (state.part == ArtState::Part::Track) return;
   const int travel = item.rect.width() - item.thumb.width();
-  const int offset = state.part == ArtState::Part::Thumb
+  const bool centred = state.part == ArtState::Part::Thumb || state.part == ArtState::Part::ThumbAlone;
+  const int offset = centred
                          ? travel / 2
                          : int(std::lround(travel * LookNumber(item, "value", 0.7)));
   const QRectF knob = KnobRect(item, offset).adjusted(2.5, 2.5, -2.5, -2.5);

@@ -11,7 +11,9 @@ namespace qv::skingen {
 // pressed, hover, toggled, thumb, track or animation image shows one element changed.
 struct ArtState {
   enum class Face { Rest, Hover, Pressed };
-  enum class Part { Whole, Track, Thumb };
+  // Slider parts: the track alone, the thumb over the track, or the thumb alone (its
+  // outline, which the thumb image keeps opaque).
+  enum class Part { Whole, Track, Thumb, ThumbAlone };
   Face face = Face::Rest;
   bool toggled = false;  // two-state button: its second face
   int frame = -1;        // animation frame; -1 for the background's still picture

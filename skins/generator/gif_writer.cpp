@@ -190,4 +190,31 @@ std::string EncodeQuantisedGif(const std::vector<QImage>& images, const std::vec
                    GifOptions{loop, -1});
 }
 
+std::string EncodeMaskedGif(const QImage& source, const QImage& coverage) {
+  if (coverage.format() != QImage::Format_Grayscale8 || coverage.size() != source.size())
+    throw std::invalid_argument("gif coverage mask");
+  QImage opaque = source.convertToFormat(QImage::Format_RGB32);
+  // Transparent pixels take an opaque pixel's colour, so they cost the palette nothing.
+  QRgb filler = 0;
+  bool found = false;
+  for (int y = 0; y < opaque.height() && !found; ++y)
+    for (int x = 0; x < opaque.width() && !found; ++x)
+      if (coverage.constScanLine(y)[x]) {
+        filler = opaque.pixel(x, y);
+        found = true;
+      }
+  for (int y = 0; y < opaque.height(); ++y)
+    for (int x = 0; x < opaque.width(); ++x)
+      if (!coverage.constScanLine(y)[x]) opaque.setPixel(x, y, filler);
+  std::vector<QRgb> palette = BuildPalette({opaque}, 255);
+  GifFrame frame{0, 0, opaque.width(), opaque.height(), MapToPalette(opaque, palette), 0};
+  const int transparent = int(palette.size());
+  palette.push_back(qRgb(0, 0, 0));
+  for (int y = 0; y < opaque.height(); ++y)
+    for (int x = 0; x < opaque.width(); ++x)
+      if (!coverage.constScanLine(y)[x])
+        frame.indices[std::size_t(y) * std::size_t(opaque.width()) + std::size_t(x)] = std::uint8_t(transparent);
+  return EncodeGif(opaque.width(), opaque.height(), palette, {frame}, GifOptions{false, transparent});
+}
+
 }  // namespace qv::skingen

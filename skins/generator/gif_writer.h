@@ -40,4 +40,8 @@ std::string EncodeExactGif(const QImage& image);
 std::string EncodeQuantisedGif(const std::vector<QImage>& frames, const std::vector<int>& delays,
                                bool loop);
 
+// A still image with transparent pixels: where `coverage` (Format_Grayscale8) is 0 the
+// file's transparent index, elsewhere the image's colours quantised to at most 255.
+std::string EncodeMaskedGif(const QImage& image, const QImage& coverage);
+
 }  // namespace qv::skingen

@@ -24,6 +24,8 @@ namespace qv::skingen {
 namespace {
 
 constexpr int kJpegQuality = 95;
+// Thumb pixels at least this opaque belong to the thumb image; fainter shadow does not.
+constexpr int kThumbOpaqueAlpha = 40;
 
 std::string EncodeJpeg(const QImage& image) {
   QByteArray bytes;
@@ -64,6 +66,13 @@ void CheckChangeInside(const QImage& changed, const QImage& rest, const QRect& a
     for (int x = 0; x < rest.width(); ++x)
       if (!area.contains(x, y) && changed.pixel(x, y) != rest.pixel(x, y))
         throw std::runtime_error(what + ": the art changes outside the element's area");
+}
+
+QImage DecodeWithAlpha(const std::string& bytes) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
+    throw std::runtime_error("a written image does not decode");
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // Frame `index` of a GIF (the frames of these files cover the whole screen).
@@ -173,12 +182,25 @@ std::string BuildPackage(const SkinLayout& layout, const QString& previewDir) {
       if (item.kind == Kind::Slider && member.role == Role::Main)
         area = QRect(item.rect.x() + (item.rect.width() - item.thumb.width()) / 2, item.rect.y(),
                      item.thumb.width(), item.thumb.height());
-      // The thumb is drawn over the track, not over the background: crop it whole.
-      gif = EncodeQuantisedGif(
-          {item.kind == Kind::Slider ? changed.copy(area) : Crop(changed, scene, background, area)},
-          {0}, false);
+      if (item.kind == Kind::Slider && member.role == Role::Main) {
+        // The thumb moves along the track: only its own outline (and the core of its
+        // shadow) is opaque, the track shows through the rest.
+        ArtState alone = state;
+        alone.part = ArtState::Part::ThumbAlone;
+        const QImage outline = RenderAlone(layout, item, alone).copy(area);
+        QImage coverage(area.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < area.height(); ++y)
+          for (int x = 0; x < area.width(); ++x)
+            coverage.scanLine(y)[x] = qAlpha(outline.pixel(x, y)) >= kThumbOpaqueAlpha ? 255 : 0;
+        gif = EncodeMaskedGif(changed.copy(area), coverage);
+      } else if (item.kind == Kind::Slider) {
+        gif = EncodeQuantisedGif({changed.copy(area)}, {0}, false);
+      } else {
+        gif = EncodeQuantisedGif({Crop(changed, scene, background, area)}, {0}, false);
+      }
     }
-    const QImage decoded = Decode(gif);
+    // Kept with its alpha: the thumb's transparent pixels must show the track in previews.
+    const QImage decoded = DecodeWithAlpha(gif);
     if (decoded.size() != area.size()) throw std::runtime_error(member.name + ": decodes to another size");
     zip.Add(member.name, gif);
     // The signal shown at four bars of five in the look previews.

@@ -23,6 +23,15 @@ QImage RenderScene(const SkinLayout& layout, const StateOverrides& overrides) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage RenderAlone(const SkinLayout& layout, const ItemLayout& item, const ArtState& state) {
+  QImage image(layout.size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  DrawElement(painter, item, layout.theme, state);
+  painter.end();
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 QImage RenderMap(const SkinLayout& layout, const QImage& outlineMask) {
   QImage map(layout.size, QImage::Format_RGB32);
   for (int y = 0; y < map.height(); ++y) {

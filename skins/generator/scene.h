@@ -17,6 +17,9 @@ using StateOverrides = std::map<std::pair<int, int>, ArtState>;
 // The skin's picture (Format_RGB32): body, panels, then the elements in description order.
 QImage RenderScene(const SkinLayout& layout, const StateOverrides& overrides = {});
 
+// One element alone on a transparent picture of the skin's size (Format_ARGB32).
+QImage RenderAlone(const SkinLayout& layout, const ItemLayout& item, const ArtState& state);
+
 // The map: background colour outside the outline, the body colour inside, each group's
 // rectangle in its key colour and each element's area in its own, all exact.
 QImage RenderMap(const SkinLayout& layout, const QImage& outlineMask);

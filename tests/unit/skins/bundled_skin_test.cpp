@@ -139,6 +139,19 @@ TEST_P(BundledSkinTest, ElementImagesDecodeInTheSizeOfTheirElement) {
   EXPECT_GE(images, 50);
 }
 
+// The thumb moves along its track: outside its round outline the track must show through.
+TEST_P(BundledSkinTest, SliderThumbsAreTransparentAroundTheirOutline) {
+  for (const char* name : {"qvin_action0400.gif", "qvin_action0401.gif"}) {
+    SCOPED_TRACE(name);
+    const QImage thumb = skin.Image(name).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(thumb.isNull());
+    const int w = thumb.width() - 1, h = thumb.height() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+      EXPECT_EQ(qAlpha(thumb.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    EXPECT_EQ(qAlpha(thumb.pixel(w / 2, h / 2)), 255);
+  }
+}
+
 TEST_P(BundledSkinTest, IndicatorHasOneFramePerQualityLevel) {
   const SkinElement* indicator = skin.description().FindElement(0, 4);
   ASSERT_NE(indicator, nullptr);
