@@ -1,0 +1,67 @@
+// record_window.h  the small companion window for recording a connected call (template 167).
+// Only the engine generation that can record gets one; with any other it stays inert.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+class QLabel;
+class QPushButton;
+
+namespace qv {
+
+// The engine generation that records calls.
+inline constexpr int kRecordingEngineGeneration = 500;
+
+// What the window needs of the voice engine.
+class RecordingControl {
+ public:
+  virtual ~RecordingControl() = default;
+  virtual int CallState() = 0;
+  virtual void StartRecording() = 0;
+  virtual void StopRecording() = 0;
+};
+
+class RecordWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kAnimation = 1173;
+  static constexpr int kRecordButton = 1172;
+
+  RecordWindow(int engineGeneration, RecordingControl& control, QWidget* parent = nullptr);
+
+  bool inert() const { return inert_; }
+  bool recording() const { return recording_; }
+
+  // Above other windows and shown; nothing for an inert window.
+  void ShowWindow();
+  // Hidden; a running recording is stopped.
+  void HideWindow();
+  // The call logic: a call connected, a call ended.
+  void CallConnected() { ShowWindow(); }
+  void CallOver() { HideWindow(); }
+
+  // The button: stop a recording, or start one during a connected call.
+  void Toggle();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void StopIfRecording();
+  void ShowRecording(bool on);
+
+  RecordingControl& control_;
+  bool inert_ = true;
+  bool recording_ = false;
+  bool dragging_ = false;
+  QPoint dragOffset_;
+  QLabel* animation_ = nullptr;
+  QPushButton* button_ = nullptr;
+};
+
+}  // namespace qv
