@@ -13,6 +13,7 @@
 
 #include "control/manager_messages.h"
 #include "control_client.h"
+#include "tel_link.h"
 #include "platform/control_socket.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct Options {
 int Usage() {
   std::cerr << "usage: qvctl [--socket PATH] [--timeout SECONDS] COMMAND\n"
                "  dial CODE NUMBER              dial NUMBER in country CODE (1 to 3 digits)\n"
+               "  dial tel:+NUMBER              dial a tel: link (as a desktop link handler)\n"
                "  state                         print idle or busy\n"
                "  pause | resume | hello | balance | hangup | release\n"
                "                                a manager request; prints the reply\n"
@@ -135,6 +137,12 @@ int Run(const Options& options, std::span<char*> args) {
   const std::size_t count = args.size() - 1;
   Session session(options);
 
+  if (command == "dial" && count == 1) {
+    std::string reason;
+    const auto destination = qvctl::SplitTelLink(args[1], reason);
+    if (!destination) return Fail(reason);
+    return session.SendOnly(qv::EncodeDialRequest(destination->countryCode, destination->number));
+  }
   if (command == "dial") {
     if (count != 2) return Usage();
     const std::string_view code = args[1], number = args[2];

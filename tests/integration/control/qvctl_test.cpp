@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control_test_support.h"
@@ -149,6 +150,29 @@ TEST_F(QvctlTest, DialKeyAndInstalledReachTheWindow) {
   EXPECT_EQ(controller_.calls, (Calls{"front", "dial 1 4155550123", "front", "key # 2", "front",
                                       "installed 1 res0407.dll", "front", "installed 0 "}));
   EXPECT_EQ(trace_.TraceLines(), std::vector<std::string>{"dial 1 4155550123"});
+}
+
+TEST_F(QvctlTest, TelLinksAreDialledAsCountryCodeAndNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tel:+1-415-555-0123", "dial 1 4155550123"},
+      {"TEL:+44%2020%207946%200958", "dial 44 2079460958"},
+      {"tel:+39-06-1234-5678;ext=12", "dial 39 0612345678"},  // Italy keeps its leading 0
+      {"tel:+8613800138000", "dial 86 13800138000"},
+  };
+  for (const auto& [link, call] : cases) {
+    controller_.calls.clear();
+    Qvctl qvctl = Run({"dial", link});
+    EXPECT_EQ(qvctl.Finish(), 0) << link << ": " << qvctl.err();
+    EXPECT_TRUE(PumpUntil([&] { return controller_.calls.size() == 2; })) << link;
+    EXPECT_EQ(controller_.calls, (Calls{"front", call})) << link;
+  }
+  for (const char* link : {"tel:4155550123", "tel:+", "tel:+abc", "mailto:a@b", "tel:"}) {
+    Qvctl qvctl = Run({"dial", link});
+    EXPECT_EQ(qvctl.Finish(), 1) << link;
+    EXPECT_FALSE(qvctl.err().empty()) << link;
+  }
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(controller_.calls.size(), 2u);
 }
 
 TEST_F(QvctlTest, BadArgumentsSendNothing) {
