@@ -102,7 +102,9 @@ struct LinphonePhone::CallRecord {
   bool connected = false;
   bool hungUpByUs = false;
   bool statisticsSent = false;
+  bool answered = false;  // the gateway rang or answered
   std::optional<CallEnd> forcedEnd;
+  Clock::time_point forcedAt{};
   CallStatisticsValues statistics;
 };
 
@@ -130,6 +132,8 @@ void LinphonePhone::ReadTimings() {
   const int answerMs = config->getInt("qvusvscp", "answer_timeout_ms", 120000);
   const int mediaS = config->getInt("qvusvscp", "media_timeout_s", 30);
   if (answerMs >= 100) timings_.answerTimeout = std::chrono::milliseconds(answerMs);
+  const int responseMs = config->getInt("qvusvscp", "response_timeout_ms", 15000);
+  if (responseMs >= 100) timings_.responseTimeout = std::chrono::milliseconds(responseMs);
   if (mediaS >= 1) timings_.mediaTimeoutSeconds = mediaS;
 }
 
@@ -157,6 +161,11 @@ bool LinphonePhone::Start() {
   config->setInt("misc", "max_calls", 2);
   config->setInt("video", "capture", 0);
   config->setInt("video", "display", 0);
+  config->setInt("video", "automatically_initiate", 0);
+  // Every SIP port is chosen by ApplyTransports; nothing binds 5060 meanwhile.
+  config->setInt("sip", "sip_port", 0);
+  config->setInt("sip", "sip_tcp_port", 0);
+  config->setInt("sip", "sip_tls_port", 0);
   core_ = factory->createCoreWithConfig(config, nullptr);
   if (!core_) return false;
   relay_ = std::make_shared<CoreEventRelay>(this);
@@ -425,16 +434,20 @@ void LinphonePhone::SampleStatistics() {
   // The C call: the C++ wrapper's getAudioStats() leaks a little on every call.
   LinphoneCallStats* stats = linphone_call_get_audio_stats(call);
   if (stats) {
-    if (const rtp_stats_t* rtp = linphone_call_stats_get_rtp_stats(stats)) {
+    const rtp_stats_t* rtp = linphone_call_stats_get_rtp_stats(stats);
+    // Counters only grow during a call; a stream already torn down reads zero and must
+    // not wipe what was measured while it ran.
+    if (rtp && static_cast<std::uint64_t>(rtp->packet_sent) >= record.statistics.packetsSent &&
+        static_cast<std::uint64_t>(rtp->packet_recv) >= record.statistics.packetsReceived) {
       record.statistics.packetsReceived = static_cast<std::uint32_t>(rtp->packet_recv);
       record.statistics.packetsSent = static_cast<std::uint32_t>(rtp->packet_sent);
       record.statistics.packetsLost =
           static_cast<std::uint32_t>(std::max<int64_t>(0, rtp->cum_packet_loss));
       record.statistics.packetsLate = static_cast<std::uint32_t>(rtp->outoftime + rtp->discarded);
       record.statistics.rtcpReceived = static_cast<std::uint32_t>(rtp->recv_rtcp_packets);
+      record.statistics.jitterMs = static_cast<std::uint32_t>(
+          std::max(0.0f, linphone_call_stats_get_receiver_interarrival_jitter(stats)));
     }
-    record.statistics.jitterMs = static_cast<std::uint32_t>(
-        std::max(0.0f, linphone_call_stats_get_receiver_interarrival_jitter(stats)));
     linphone_call_stats_unref(stats);
   }
   auto current = record.call->getCurrentParams();
@@ -471,13 +484,24 @@ void LinphonePhone::EmitProgress(const std::vector<ProgressEvent>& events) {
 }
 
 void LinphonePhone::CheckTimeouts() {
-  if (!current_ || !current_->call || current_->connected || current_->forcedEnd ||
-      current_->hungUpByUs || current_->incoming) {
+  if (!current_ || !current_->call || current_->connected || current_->incoming) return;
+  const Clock::time_point now = Clock::now();
+  if (current_->forcedEnd) {
+    // A CANCEL needs a provisional answer first; a silent gatekeeper would keep the call
+    // until the INVITE transaction dies (32 s). The program hears the end now.
+    if (now - current_->forcedAt < timings_.releaseGrace) return;
+    const std::uint32_t error = CallErrorNumber(*current_->forcedEnd);
+    EmitProgress(progress_.Advance(CallPhase::Ended, error));
+    EmitProgress(progress_.Advance(CallPhase::Released));
+    current_.reset();
     return;
   }
-  if (Clock::now() - current_->started < timings_.answerTimeout) return;
+  if (current_->hungUpByUs) return;
+  const bool silent = !current_->answered && now - current_->started >= timings_.responseTimeout;
+  if (!silent && now - current_->started < timings_.answerTimeout) return;
   current_->forcedEnd =
       CallEnd{current_->ringing ? CallEndKind::AnswerTimeout : CallEndKind::NoResponse, 0};
+  current_->forcedAt = now;
   Trace(0, current_->ringing ? "no answer in time" : "the gatekeeper does not respond");
   current_->call->terminate();
 }
@@ -534,6 +558,7 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
     case State::OutgoingRinging:
     case State::OutgoingEarlyMedia:
       current_->ringing = true;
+      current_->answered = true;
       current_->statistics.stage = 2;
       EmitProgress(progress_.Advance(CallPhase::Progress));
       break;

@@ -29,6 +29,8 @@ using EventSink = std::function<void(std::uint32_t, std::uint32_t, std::uintptr_
 // Tunables read from "engine.rc" ([qvusvscp] section) in the engine folder.
 struct PhoneTimings {
   std::chrono::milliseconds answerTimeout{120000};  // INVITE sent, no final answer yet
+  std::chrono::milliseconds responseTimeout{15000};  // INVITE sent, no ringing yet
+  std::chrono::milliseconds releaseGrace{2000};     // given up, the stack still holds on
   int mediaTimeoutSeconds = 30;                     // connected, no RTP arriving
 };
 

@@ -1,0 +1,169 @@
+// engine_call_test.cpp  real calls from the engine library to the sipp gateway on loopback.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine_harness.h"
+
+namespace qv::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class EngineCallTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseGatewaySound(); }
+
+  // Points the engine at `port` and dials `number` as `user`.
+  void Dial(LoadedEngine& engine, std::uint16_t port, const char* user, const char* password,
+            const char* number = "4420123456") {
+    engine->put_networkType(0);
+    engine->put_tarqGateKeeper(kLoopback, port);
+    engine->put_billingInfo(user, password, 100001);
+    ASSERT_EQ(engine->Dial(number, 0, 2), 0);
+  }
+
+  // The engine's own account of a failed case.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    for (const auto& e : events.Events()) {
+      if (e.event == kTarqEventTrace) std::cerr << "trace: " << e.text << "\n";
+    }
+  }
+
+  EventRecorder& events = EventRecorder::Instance();
+};
+
+TEST_F(EngineCallTest, CallThroughTheDigestChallengeCarriesBillingAudioAndStatistics) {
+  LoadedEngine engine;
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s)) << "the call did not connect";
+
+  std::uint32_t seconds = 0, product = 0, rate = 0;
+  char origination[65] = "x", destination[65] = "x";
+  ASSERT_EQ(engine->get_billingInfo(&seconds, &product, origination, &rate, destination), 0);
+  EXPECT_EQ(seconds, 3600u);
+  EXPECT_EQ(product, 100001u);
+  EXPECT_EQ(rate, 500u);
+  EXPECT_STREQ(origination, "Demo Account");
+  EXPECT_STREQ(destination, "+4420123456");
+
+  std::this_thread::sleep_for(1500ms);  // audio both ways: ours out, sipp's echo back
+  std::int32_t quality = -1;
+  engine->get_netQuality(&quality);
+  EXPECT_GT(quality, 0);
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+
+  EXPECT_EQ(events.Statuses(), (std::vector<std::uint32_t>{2, 3, 4, 5, 1}));
+  EXPECT_EQ(events.FirstError(), 0u);
+  const auto all = events.Events();
+  std::vector<std::uint32_t> statistics;
+  bool statisticsBeforeEnd = false;
+  for (const auto& e : all) {
+    if (e.event == kTarqEventStatistics) statistics = e.statistics, statisticsBeforeEnd = true;
+    if (e.event == kTarqEventCallStatus && e.value1 == 5) break;
+  }
+  ASSERT_TRUE(statisticsBeforeEnd) << "event 4 must come before the call's end";
+  EXPECT_GT(statistics[2], 20u) << "packets received (the echo)";
+  EXPECT_GT(statistics[5], 20u) << "packets sent";
+  EXPECT_TRUE(statistics[1] == 0 || statistics[1] == 8) << "G.711 payload " << statistics[1];
+  EXPECT_EQ(statistics[8], 4u) << "stage: media flowing";
+  EXPECT_EQ(statistics[9], 2u) << "route reported by the gateway";
+  const char* bytes = reinterpret_cast<const char*>(statistics.data());
+  EXPECT_STREQ(bytes + 82, "4420123456");
+  EXPECT_NE(std::string(bytes + 40).find("udp"), std::string::npos) << bytes + 40;
+}
+
+struct RejectionCase {
+  const char* portName;
+  std::uint32_t error;
+};
+
+TEST_F(EngineCallTest, EachRefusalGivesItsErrorBeforeTheEnd) {
+  const RejectionCase cases[] = {
+      {"QV_GATEWAY_PORT_486", 103},  // busy
+      {"QV_GATEWAY_PORT_404", 104},  // invalid number
+      {"QV_GATEWAY_PORT_403", 124},  // invalid password
+      {"QV_GATEWAY_PORT_402", 125},  // insufficient funds
+      {"QV_GATEWAY_PORT_503", 126},  // service unavailable
+  };
+  LoadedEngine engine;
+  for (const RejectionCase& c : cases) {
+    SCOPED_TRACE(c.portName);
+    events.Clear();
+    Dial(engine, GatewayPort(c.portName), "demo", "demo");
+    ASSERT_TRUE(events.WaitForStatus(1, 10s));
+    EXPECT_EQ(events.FirstError(), c.error);
+    EXPECT_EQ(events.Statuses().front(), 2u);
+    EXPECT_EQ(events.Statuses().back(), 1u);
+    // The error precedes the ending state.
+    const auto all = events.Events();
+    std::size_t errorAt = all.size(), endAt = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].event == kTarqEventCallError && errorAt == all.size()) errorAt = i;
+      if (all[i].event == kTarqEventCallStatus && all[i].value1 == 5) endAt = i;
+    }
+    EXPECT_LT(errorAt, endAt);
+  }
+}
+
+TEST_F(EngineCallTest, WrongPasswordIsRefusedAsInvalidPassword) {
+  LoadedEngine engine;
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "not-the-password");
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+  EXPECT_EQ(events.FirstError(), 124u);
+  for (std::uint32_t status : events.Statuses()) EXPECT_NE(status, 4u);
+}
+
+TEST_F(EngineCallTest, GatewayThatNeverAnswersTimesOut) {
+  LoadedEngine engine("[qvusvscp]\nanswer_timeout_ms=2000\n");
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT_NOANSWER"), "demo", "demo");
+  ASSERT_TRUE(events.WaitForStatus(1, 15s));
+  EXPECT_EQ(events.FirstError(), 110u);
+  EXPECT_EQ(events.Statuses(), (std::vector<std::uint32_t>{2, 3, 5, 1}));
+}
+
+TEST_F(EngineCallTest, GatekeeperWithoutServerFailsTheConnection) {
+  LoadedEngine engine("[qvusvscp]\nresponse_timeout_ms=2000\n");
+  Dial(engine, UnusedUdpPort(), "demo", "demo");
+  // Given up after the response time-out, without waiting for the stack's 32 s.
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+  const std::uint32_t error = events.FirstError();
+  // Both mark the engine gatekeeper failed: refused (1) or silent (8).
+  EXPECT_TRUE(error == 1 || error == 8) << error;
+}
+
+TEST_F(EngineCallTest, WithoutSoundTheFileDeviceStillCarriesTheCall) {
+  ::setenv("PULSE_SERVER", "unix:/nonexistent/qv-no-sound", 1);
+  LoadedEngine engine;
+  EXPECT_TRUE(events.TraceContains("no sound card")) << "the trace must say so";
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s));
+  std::this_thread::sleep_for(1000ms);
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s)) << "hang-up must not hang without a sound card";
+  std::vector<std::uint32_t> statistics;
+  for (const auto& e : events.Events()) {
+    if (e.event == kTarqEventStatistics) statistics = e.statistics;
+  }
+  ASSERT_FALSE(statistics.empty());
+  EXPECT_GT(statistics[5], 10u) << "the file device sends RTP";
+}
+
+TEST_F(EngineCallTest, NoQt5LibraryIsMappedIntoTheProcess) {
+  LoadedEngine engine;
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  EXPECT_EQ(text.str().find("libQt5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::testing

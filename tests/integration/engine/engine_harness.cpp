@@ -1,0 +1,148 @@
+// engine_harness.cpp  dlopen, the env file and the event log for the engine tests.
+#include "engine_harness.h"
+
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace qv::testing {
+
+EventRecorder& EventRecorder::Instance() {
+  static EventRecorder recorder;
+  return recorder;
+}
+
+void EventRecorder::Callback(std::uint32_t event, std::uint32_t value1, std::uintptr_t value2) {
+  RecordedEvent recorded{event, value1, {}, {}};
+  if (event == kTarqEventStatistics && value2) {
+    const auto* words = reinterpret_cast<const std::uint32_t*>(value2);
+    recorded.statistics.assign(words, words + kCallStatisticsWords);
+  }
+  if (event == kTarqEventTrace && value2) recorded.text = reinterpret_cast<const char*>(value2);
+  EventRecorder& self = Instance();
+  {
+    std::lock_guard guard(self.lock_);
+    self.events_.push_back(std::move(recorded));
+  }
+  self.changed_.notify_all();
+}
+
+void EventRecorder::Clear() {
+  std::lock_guard guard(lock_);
+  events_.clear();
+}
+
+std::vector<RecordedEvent> EventRecorder::Events() {
+  std::lock_guard guard(lock_);
+  return events_;
+}
+
+bool EventRecorder::WaitFor(const std::function<bool(const std::vector<RecordedEvent>&)>& done,
+                            std::chrono::milliseconds timeout) {
+  std::unique_lock lock(lock_);
+  return changed_.wait_for(lock, timeout, [&] { return done(events_); });
+}
+
+bool EventRecorder::WaitForStatus(std::uint32_t status, std::chrono::milliseconds timeout) {
+  return WaitFor(
+      [status](const std::vector<RecordedEvent>& events) {
+        for (const auto& e : events) {
+          if (e.event == kTarqEventCallStatus && e.value1 == status) return true;
+        }
+        return false;
+      },
+      timeout);
+}
+
+std::vector<std::uint32_t> EventRecorder::Statuses() {
+  std::vector<std::uint32_t> out;
+  for (const auto& e : Events()) {
+    if (e.event == kTarqEventCallStatus) out.push_back(e.value1);
+  }
+  return out;
+}
+
+std::uint32_t EventRecorder::FirstError() {
+  for (const auto& e : Events()) {
+    if (e.event == kTarqEventCallError) return e.value1;
+  }
+  return 0;
+}
+
+bool EventRecorder::TraceContains(const std::string& part) {
+  for (const auto& e : Events()) {
+    if (e.event == kTarqEventTrace && e.text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::map<std::string, std::string> GatewayEnvironment() {
+  const char* path = std::getenv("QV_GATEWAY_ENV");
+  if (!path) throw std::runtime_error("QV_GATEWAY_ENV is not set: run through ctest");
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error(std::string("no gateway env file ") + path);
+  std::map<std::string, std::string> values;
+  std::string line;
+  while (std::getline(file, line)) {
+    const auto equals = line.find('=');
+    if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return values;
+}
+
+std::uint16_t GatewayPort(const std::string& name) {
+  return static_cast<std::uint16_t>(std::stoi(GatewayEnvironment().at(name)));
+}
+
+std::uint16_t UnusedUdpPort() {
+  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+void UseGatewaySound() {
+  const std::string pulse = GatewayEnvironment().at("PULSE_SERVER");
+  ::setenv("PULSE_SERVER", pulse.c_str(), 1);
+}
+
+LoadedEngine::LoadedEngine(const std::string& engineRc) {
+  namespace fs = std::filesystem;
+  folder_ = (fs::temp_directory_path() / ("qv-engine-" + std::to_string(::getpid()))).string();
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  std::ofstream(folder_ + "/engine.rc") << engineRc;
+  ::setenv("QV_ENGINE_DIR", folder_.c_str(), 1);
+  const std::string path = std::string(QV_STAGE_DIR) + "/" + kEngineLibraryName;
+  library_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library_) throw std::runtime_error(std::string("dlopen: ") + ::dlerror());
+  auto create = reinterpret_cast<StCreateTarqFunction>(::dlsym(library_, kStCreateTarqSymbol));
+  close_ = reinterpret_cast<StCloseTarqFunction>(::dlsym(library_, kStCloseTarqSymbol));
+  if (!create || !close_ || create(&engine_) != 0 || !engine_) {
+    throw std::runtime_error("the engine library has no usable entry points");
+  }
+  EventRecorder::Instance().Clear();
+  engine_->put_eventCallback(&EventRecorder::Callback);
+  engine_->Initialize();
+}
+
+LoadedEngine::~LoadedEngine() {
+  if (engine_) engine_->Shutdown();
+  if (close_) close_();
+  // The library stays mapped: liblinphone keeps process-wide state that does not unload.
+  std::filesystem::remove_all(folder_);
+}
+
+}  // namespace qv::testing
