@@ -98,6 +98,32 @@ TEST_P(BundledSkinTest, SwapButtonNamesTheSiblingInTheSameFolder) {
       << *name;
 }
 
+// The delay fields of a GIF's graphic control extensions, walking its blocks.
+std::vector<int> FrameDelays(const std::string& gif) {
+  std::vector<int> delays;
+  auto byte = [&](std::size_t at) { return at < gif.size() ? static_cast<unsigned char>(gif[at]) : 0; };
+  auto skipSubBlocks = [&](std::size_t at) {
+    while (at < gif.size() && byte(at) != 0) at += 1 + byte(at);
+    return at + 1;
+  };
+  std::size_t at = 13;
+  if (byte(10) & 0x80) at += 3u * (1u << ((byte(10) & 7) + 1));
+  while (at < gif.size() && byte(at) != 0x3b) {
+    if (byte(at) == 0x21) {
+      if (byte(at + 1) == 0xf9) delays.push_back(byte(at + 4) | (byte(at + 5) << 8));
+      at = skipSubBlocks(at + 2);
+    } else if (byte(at) == 0x2c) {
+      const unsigned packed = byte(at + 9);
+      at += 10;
+      if (packed & 0x80) at += 3u * (1u << ((packed & 7) + 1));
+      at = skipSubBlocks(at + 1);  // past the minimum code size, then the data
+    } else {
+      break;
+    }
+  }
+  return delays;
+}
+
 TEST_P(BundledSkinTest, BannerIsFedFromOutsideWithTheSkinsOwnPictureToFallBackOn) {
   const SkinElement* banner = skin.description().FindElement(8, 0);
   ASSERT_NE(banner, nullptr);
@@ -107,6 +133,13 @@ TEST_P(BundledSkinTest, BannerIsFedFromOutsideWithTheSkinsOwnPictureToFallBackOn
   const auto frames = skin.Frames("qvin_ani0800.gif");
   ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(frames[0].size(), QSize(banner->width(), banner->height()));
+  // The banner thread waits each frame's delay value in milliseconds: a few seconds each.
+  const std::vector<int> delays = FrameDelays(*skin.Member("qvin_ani0800.gif"));
+  ASSERT_EQ(delays.size(), frames.size());
+  for (int delay : delays) {
+    EXPECT_GE(delay, 2000);
+    EXPECT_LE(delay, 10000);
+  }
 }
 
 // Every image the description names decodes, and where the image's size becomes the
