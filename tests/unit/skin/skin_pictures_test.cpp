@@ -1,0 +1,349 @@
+// skin_pictures_test.cpp  pictures, GIF frames, animations and sliders.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPainter>
+
+#include "fixtures/indexed_gif_builder.h"
+#include "fixtures/zip_builder.h"
+#include "skin/animation_element.h"
+#include "skin/gif_frames.h"
+#include "skin/skin_groups.h"
+#include "skin/skin_keywords.h"
+#include "skin/skin_messages.h"
+#include "skin/skin_picture.h"
+#include "skin/slider_element.h"
+#include "skin/skin_tracker.h"
+#include "skin_fixture.h"
+#include "skin_test_support.h"
+
+namespace qv {
+namespace {
+
+using fixtures::IndexedGifBuilder;
+using fixtures::IndexedGifFrame;
+using testing_support::FakeSkinWindow;
+using testing_support::FilledImage;
+using testing_support::GifFromImage;
+using testing_support::MessageRecorder;
+using testing_support::TraceFolder;
+
+const std::vector<std::uint32_t> kPalette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
+
+IndexedGifFrame Frame(int left, int top, int width, int height, std::uint8_t colour,
+                      std::optional<int> delay) {
+  IndexedGifFrame frame;
+  frame.left = left;
+  frame.top = top;
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.assign(static_cast<std::size_t>(width * height), colour);
+  frame.delay = delay;
+  return frame;
+}
+
+// A 6 x 4 screen: a red full frame, a green 2 x 2 patch at (1, 1), a blue 2 x 2 at (4, 2).
+std::string ThreeFrames() {
+  return IndexedGifBuilder(6, 4, kPalette)
+      .AddFrame(Frame(0, 0, 6, 4, 1, 10))
+      .AddComment("between")
+      .AddFrame(Frame(1, 1, 2, 2, 2, 25))
+      .AddFrame(Frame(4, 2, 2, 2, 3, std::nullopt))
+      .Build();
+}
+
+std::string JpegBytes() {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  FilledImage(8, 8, 0xff336699).save(&buffer, "JPEG");
+  return bytes.toStdString();
+}
+
+TEST(GifFrames, EachFrameBecomesASmallGifOfItsOwn) {
+  const std::string gif = ThreeFrames();
+  const std::optional<GifFrames> split = SplitGifFrames(gif);
+  ASSERT_TRUE(split);
+  EXPECT_EQ(split->screenWidth, 6);
+  EXPECT_EQ(split->screenHeight, 4);
+  ASSERT_EQ(split->frames.size(), 3u);
+  const std::size_t prologue = 13 + 3 * 256;
+  for (const GifFrameFile& frame : split->frames) {
+    EXPECT_EQ(frame.bytes.substr(0, prologue), gif.substr(0, prologue));
+    EXPECT_EQ(frame.bytes.back(), ';');
+    SkinPicture picture;
+    EXPECT_TRUE(picture.LoadFromBytes(frame.bytes.data(), frame.bytes.size()));
+  }
+  EXPECT_EQ(split->frames[0].delay, 10);
+  EXPECT_EQ(split->frames[1].delay, 25);
+  EXPECT_EQ(split->frames[2].delay, std::nullopt);
+  EXPECT_EQ(split->frames[1].left, 1);
+  EXPECT_EQ(split->frames[2].top, 2);
+  // The second frame starts at its graphic control extension (the comment before it
+  // belongs to no frame).
+  EXPECT_EQ(split->frames[1].bytes.substr(prologue, 3), std::string("\x21\xf9\x04", 3));
+  // The third frame has no extension: it starts at its image descriptor.
+  EXPECT_EQ(split->frames[2].bytes[prologue], '\x2c');
+}
+
+TEST(GifFrames, TruncatedOrForeignDataKeepsWhatIsWhole) {
+  const std::string gif = ThreeFrames();
+  const std::optional<GifFrames> cut = SplitGifFrames(gif.substr(0, gif.size() - 12));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->frames.size(), 2u);
+  EXPECT_FALSE(SplitGifFrames("GIF90a......."));
+  EXPECT_FALSE(SplitGifFrames(JpegBytes()));
+  EXPECT_TRUE(SplitGifFrames(std::string("GIF87a") + std::string(7, '\0')));
+  for (std::size_t length = 0; length < gif.size(); length += 7)
+    (void)SplitGifFrames(gif.substr(0, length));  // never reads past the data
+}
+
+class AnimationTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<AnimationElement> Load(const std::string& member) {
+    const std::string zip = fixtures::ZipBuilder().AddStored("qvin_ani0004.gif", member).Build();
+    SkinPackage package;
+    package.OpenBytes(zip.data(), zip.size());
+    auto animation = std::make_unique<AnimationElement>(kGroupLcd, 4);
+    animation->setX(2);
+    animation->setY(3);
+    animation->LoadImages(package, QImage());
+    return animation;
+  }
+  QImage Draw(AnimationElement& animation) {
+    QImage image(12, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    SkinCanvas canvas{image, painter};
+    animation.Draw(canvas);
+    return image;
+  }
+};
+
+TEST_F(AnimationTest, FramesAccumulateUpToTheCurrentOne) {
+  AnimationElement animation(kGroupLcd, 4);
+  const std::string gif = ThreeFrames();
+  ASSERT_TRUE(animation.LoadFromData(gif.data(), gif.size()));
+  EXPECT_EQ(animation.frameCount(), 3);
+  EXPECT_EQ(animation.Rect(), QRect(0, 0, 6, 4));
+  animation.setX(2);
+  animation.setY(3);
+  EXPECT_EQ(animation.SetFrame(1), 25);
+  QImage image = Draw(animation);
+  EXPECT_EQ(image.pixel(2, 3), qRgb(255, 0, 0));  // frame 0 under frame 1
+  EXPECT_EQ(image.pixel(3, 4), qRgb(0, 255, 0));  // frame 1 at (1, 1)
+  EXPECT_EQ(image.pixel(6, 5), qRgb(255, 0, 0));  // frame 2 not yet
+  EXPECT_EQ(image.pixel(1, 3), qRgb(255, 255, 255));
+  EXPECT_EQ(animation.SetFrame(2), 0);
+  image = Draw(animation);
+  EXPECT_EQ(image.pixel(6, 5), qRgb(0, 0, 255));
+  EXPECT_EQ(animation.SetFrame(5), AnimationElement::kOutOfRange);
+  EXPECT_EQ(animation.SetFrame(-1), AnimationElement::kOutOfRange);
+  EXPECT_EQ(animation.currentFrame(), 2);
+}
+
+TEST_F(AnimationTest, OneFrameIsAStillPicture) {
+  const auto owned = Load(IndexedGifBuilder(6, 4, kPalette).AddFrame(Frame(0, 0, 6, 4, 3, 5)).Build());
+  AnimationElement& animation = *owned;
+  EXPECT_TRUE(animation.loaded());
+  EXPECT_TRUE(animation.hasStill());
+  EXPECT_EQ(animation.frameCount(), 0);
+  EXPECT_EQ(animation.SetFrame(0), AnimationElement::kOutOfRange);
+  EXPECT_EQ(Draw(animation).pixel(4, 4), qRgb(0, 0, 255));
+}
+
+TEST_F(AnimationTest, JpegUnderAnAnimationNameLoadsNothing) {
+  const auto owned = Load(JpegBytes());
+  AnimationElement& animation = *owned;
+  EXPECT_FALSE(animation.loaded());
+  const QImage image = Draw(animation);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255));
+}
+
+TEST_F(AnimationTest, ImageUrlMarksTheElementFedFromOutside) {
+  AnimationElement animation(kGroupAd, 0);
+  animation.SetImage(kImageUrl, "banner.gif");
+  EXPECT_TRUE(animation.fedFromOutside());
+  EXPECT_EQ(animation.source(), "banner.gif");
+  SkinPackage empty;
+  animation.LoadImages(empty, QImage());
+  EXPECT_FALSE(animation.loaded());
+  animation.SetExternalData(ThreeFrames());
+  animation.LoadImages(empty, QImage());
+  EXPECT_EQ(animation.frameCount(), 3);
+}
+
+// ---- pictures
+
+std::string BmpFile(int width, int height, std::uint16_t planes) {
+  // 24 bits per pixel, bottom-up; the top-left pixel magenta, the rest blue.
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string out = "BM";
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto put16 = [&](std::uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xff));
+    out.push_back(static_cast<char>(v >> 8));
+  };
+  put32(static_cast<std::uint32_t>(54 + stride * height));
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(static_cast<std::uint32_t>(width));
+  put32(static_cast<std::uint32_t>(height));
+  put16(planes);
+  put16(24);
+  for (int i = 0; i < 6; ++i) put32(0);
+  for (int row = height - 1; row >= 0; --row) {
+    std::string line;
+    for (int x = 0; x < width; ++x) {
+      const bool corner = row == 0 && x == 0;
+      line += corner ? std::string("\xff\x00\xff", 3) : std::string("\xff\x00\x00", 3);
+    }
+    line.resize(static_cast<std::size_t>(stride), '\0');
+    out += line;
+  }
+  return out;
+}
+
+TEST(SkinPicture, RefusedBitmapLoadsThroughTheFallbackWithItsCornerTransparent) {
+  TraceFolder trace;
+  // Qt's reader refuses a plane count other than 1; the bits themselves are sound.
+  const std::string bmp = BmpFile(4, 3, 0);
+  SkinPicture picture;
+  ASSERT_TRUE(picture.LoadFromBytes(bmp.data(), bmp.size()));
+  EXPECT_TRUE(picture.HasBitmapOnly());
+  EXPECT_EQ(picture.width(), 4);
+  EXPECT_EQ(picture.height(), 3);
+  EXPECT_EQ(trace.TraceLines(), std::vector<std::string>{"fail to load IPicture2 0x800a01e1"});
+  QImage target(6, 5, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  QPainter painter(&target);
+  EXPECT_TRUE(picture.Draw(painter, QRect(1, 1, 100, 100)));  // own size, at the corner
+  painter.end();
+  EXPECT_EQ(target.pixel(1, 1), qRgb(255, 255, 255));  // the corner colour is transparent
+  EXPECT_EQ(target.pixel(2, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(target.pixel(4, 3), qRgb(0, 0, 255));
+  EXPECT_EQ(target.pixel(5, 4), qRgb(255, 255, 255));
+  // A sound bitmap decodes normally, nothing transparent.
+  const std::string sound = BmpFile(4, 3, 1);
+  SkinPicture normal;
+  ASSERT_TRUE(normal.LoadFromBytes(sound.data(), sound.size()));
+  EXPECT_TRUE(normal.HasPicture());
+}
+
+TEST(SkinPicture, UndecodableBytesFailWithTheirTraceLines) {
+  TraceFolder trace;
+  SkinPicture picture;
+  EXPECT_FALSE(picture.LoadFromBytes("not an image", 12));
+  EXPECT_TRUE(picture.IsEmpty());
+  EXPECT_EQ(trace.TraceLines(), (std::vector<std::string>{"fail to load IPicture2 0x800a01e1",
+                                                          "LoadPictureData Failed"}));
+}
+
+TEST(SkinPicture, GifTransparencyStaysTransparentWhenStretched) {
+  QImage source = FilledImage(4, 4, 0xffff0000);
+  source.setPixel(0, 0, 0x00000000);
+  const std::string gif = GifFromImage(source);
+  SkinPicture picture;
+  ASSERT_TRUE(picture.LoadFromBytes(gif.data(), gif.size()));
+  EXPECT_EQ(picture.width(), 4);
+  QImage target(8, 8, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  QPainter painter(&target);
+  picture.Draw(painter, QRect(0, 0, 8, 8));
+  painter.end();
+  EXPECT_EQ(target.pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(target.pixel(1, 1), qRgb(255, 255, 255));
+  EXPECT_EQ(target.pixel(7, 7), qRgb(255, 0, 0));
+  EXPECT_EQ(MulDiv(105, 2540, 96), 2778);
+  EXPECT_EQ(MulDiv(2778, 96, 2540), 105);
+}
+
+// ---- sliders
+
+std::unique_ptr<SliderElement> LoadedSlider(bool vertical, int thumb, int track) {
+  const QSize thumbSize = vertical ? QSize(10, thumb) : QSize(thumb, 10);
+  const QSize trackSize = vertical ? QSize(10, track) : QSize(track, 10);
+  const std::string zip =
+      fixtures::ZipBuilder()
+          .AddStored("qvin_action0401.gif", GifFromImage(FilledImage(thumbSize.width(), thumbSize.height(), 0xff00ff00)))
+          .AddStored("qvin_trackspk.gif", GifFromImage(FilledImage(trackSize.width(), trackSize.height(), 0xff0000ff)))
+          .Build();
+  SkinPackage package;
+  package.OpenBytes(zip.data(), zip.size());
+  auto slider = std::make_unique<SliderElement>(kGroupMedia, 1);
+  slider->setX(10);
+  slider->setY(20);
+  slider->setAttr(vertical ? kAttrVertical : kAttrHorizontal);
+  slider->LoadImages(package, QImage());
+  return slider;
+}
+
+TEST(SliderElement, VerticalMaximumIsAtTheTop) {
+  const auto owned = LoadedSlider(true, 10, 60);
+  SliderElement& slider = *owned;
+  EXPECT_EQ(slider.Rect(), QRect(10, 20, 10, 10));
+  EXPECT_EQ(slider.trackRect(), QRect(10, 20, 10, 60));
+  EXPECT_EQ(slider.travel(), 50);
+  slider.SetValue(65535);
+  EXPECT_EQ(slider.offset(), 0);
+  EXPECT_EQ(slider.GetValue(), 65535);
+  slider.SetValue(0);
+  EXPECT_EQ(slider.offset(), 50);
+  EXPECT_EQ(slider.GetValue(), 0);
+  slider.SetValue(70000);  // ignored
+  EXPECT_EQ(slider.offset(), 50);
+  slider.SetValue(32768);
+  EXPECT_EQ(slider.offset(), 24);
+  EXPECT_EQ(slider.GetValue(), 65535 - 65535 * 24 / 50);
+}
+
+TEST(SliderElement, HorizontalDragStopsAtTheEndAndReportsOnRelease) {
+  FakeSkinWindow window;
+  MessageRecorder recorder;
+  const auto owned = LoadedSlider(false, 10, 110);
+  SliderElement& slider = *owned;
+  SkinMap map;
+  slider.OnLButtonDown(map, 15, 25);
+  ASSERT_NE(ActiveSkinTracker(), nullptr);
+  ActiveSkinTracker()->OnMouseMove(map, 60, 25);
+  EXPECT_EQ(slider.offset(), 60 - 5 - 10);
+  EXPECT_GE(window.invalidatedAll, 1);
+  ActiveSkinTracker()->OnMouseMove(map, 500, 25);
+  EXPECT_EQ(slider.offset(), 100);
+  ActiveSkinTracker()->OnLButtonUp(map, 600, 40);
+  FinishSkinTracking();
+  EXPECT_EQ(slider.GetValue(), 65535);
+  const auto released = recorder.Only(kSliderReleased);
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_EQ(released[0].lParam, 1);
+  slider.SetValue(0);
+  slider.OnLButtonDown(map, 15, 25);
+  ActiveSkinTracker()->OnLButtonUp(map, -50, 25);
+  FinishSkinTracking();
+  EXPECT_EQ(slider.GetValue(), 0);
+}
+
+TEST(SliderElement, NoTravelNeverDividesByZero) {
+  const auto owned = LoadedSlider(false, 40, 40);
+  SliderElement& slider = *owned;
+  EXPECT_EQ(slider.travel(), 0);
+  slider.SetValue(1000);
+  EXPECT_EQ(slider.offset(), 0);
+  EXPECT_EQ(slider.GetValue(), 65535);
+}
+
+TEST(MediaGroup, LevelsGoToTheSlidersAndAMissingSliderIsSkipped) {
+  MediaGroup media;
+  media.AddElement(LoadedSlider(true, 10, 60));  // element 1, the speaker
+  media.SetSpeakerLevel(65535);
+  media.SetMicrophoneLevel(100);
+  EXPECT_EQ(media.SpeakerLevel(), 65535);
+  EXPECT_EQ(media.MicrophoneLevel(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qv
