@@ -1,0 +1,158 @@
+// skin_host_widget_test.cpp  a real skin host window: size, shape, paint, mouse, keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "qt_application_environment.h"
+#include "skin/skin_keywords.h"
+#include "skin/skin_messages.h"
+#include "skin/text_element.h"
+#include "skin/widgets/skin_host_widget.h"
+#include "skin/widgets/skin_preview_widget.h"
+#include "skin/widgets/skin_tooltip_window.h"
+#include "skin_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing_support::FilledImage;
+using testing_support::FixtureSkin;
+using testing_support::GifFromImage;
+using testing_support::LoadedSkin;
+using testing_support::MessageRecorder;
+
+// 120 x 80, white outside a 100 x 60 rectangle at (10, 10): a keypad group keyed (0,0,200)
+// with key 5 at (20,20)-(40,40) keyed (100,100,100), and the code entry field of the
+// number entry group keyed (0,200,0) at (50,20)-(90,40) keyed (120,120,120).
+FixtureSkin HostSkin() {
+  FixtureSkin skin;
+  skin.map = FilledImage(120, 80, 0xffffffff);
+  QPainter painter(&skin.map);
+  painter.fillRect(QRect(10, 10, 100, 60), QColor(0, 0, 200));
+  painter.fillRect(QRect(20, 20, 20, 20), QColor(100, 100, 100));
+  painter.fillRect(QRect(45, 15, 60, 30), QColor(0, 200, 0));
+  painter.fillRect(QRect(50, 20, 40, 20), QColor(120, 120, 120));
+  painter.end();
+  skin.background = FilledImage(120, 80, 0xff404040);
+  skin.description =
+      "<xml><group id=\"dialbuttons\"><color>0xc8</color>"
+      "<item id=\"key5\" action=\"button\"><color>0x646464</color><x>20</x><y>20</y>"
+      "<attr>hover</attr><image>default</image><himage>default</himage></item></group>"
+      "<group id=\"dialnumberedit\"><color>0xc800</color>"
+      "<item id=\"codeedit\" action=\"edit\"><color>0x787878</color><x>50</x><y>20</y>"
+      "<width>40</width><height>20</height></item></group></xml>";
+  skin.members = {{"qvin_action0105.gif", GifFromImage(FilledImage(20, 20, 0xffff0000))},
+                  {"qvin_hover0105.gif", GifFromImage(FilledImage(20, 20, 0xff00ff00))}};
+  return skin;
+}
+
+void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetSkin(&loaded.skin());
+    host.show();
+  }
+  QImage Grab() { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  MessageRecorder recorder;
+  LoadedSkin loaded{HostSkin().Build()};
+  SkinHostWidget host;
+};
+
+TEST_F(HostTest, SizedAndShapedByTheSkinAndPaintedThroughIt) {
+  ASSERT_EQ(loaded.loadResult(), 1);
+  EXPECT_EQ(host.size(), QSize(120, 80));
+  EXPECT_EQ(host.mask(), QRegion(10, 10, 100, 60));
+  EXPECT_TRUE(host.windowFlags() & Qt::FramelessWindowHint);
+  const QImage image = Grab();
+  EXPECT_EQ(image.pixel(30, 30), qRgb(0x40, 0x40, 0x40));
+}
+
+TEST_F(HostTest, ClickOnAKeyShowsItPressedAndReachesTheMainWindow) {
+  Send(&host, QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
+  EXPECT_EQ(Grab().pixel(30, 30), qRgb(0, 255, 0));  // hover
+  EXPECT_EQ(host.cursor().shape(), Qt::PointingHandCursor);
+  Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  EXPECT_EQ(Grab().pixel(30, 30), qRgb(255, 0, 0));  // pressed
+  Send(&host, QEvent::MouseButtonRelease, QPoint(31, 31), Qt::NoButton);
+  const auto clicks = recorder.Only(kElementClicked);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].wParam,
+            reinterpret_cast<std::uintptr_t>(loaded.skin().FindElement(kGroupDialButtons, 5)));
+}
+
+TEST_F(HostTest, PressOnNoElementDragsTheWindow) {
+  host.move(100, 100);
+  const QPoint before = host.pos();
+  Send(&host, QEvent::MouseButtonPress, QPoint(12, 60), Qt::LeftButton);
+  QMouseEvent move(QEvent::MouseMove, QPointF(12, 60), QPointF(host.mapToGlobal(QPoint(12, 60)) + QPoint(15, 7)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&host, &move);
+  Send(&host, QEvent::MouseButtonRelease, QPoint(12, 60), Qt::NoButton);
+  EXPECT_EQ(host.pos(), before + QPoint(15, 7));
+  EXPECT_TRUE(recorder.messages().empty());
+}
+
+TEST_F(HostTest, CodeEntryFieldIsANativeFieldOfThreeCharacters) {
+  Send(&host, QEvent::MouseButtonPress, QPoint(60, 30), Qt::LeftButton);
+  Send(&host, QEvent::MouseButtonRelease, QPoint(60, 30), Qt::NoButton);
+  QLineEdit* field = host.findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->geometry(), QRect(50, 20, 40, 20));
+  EXPECT_EQ(field->maxLength(), 3);
+  for (const char* digit : {"4", "4", "1", "2"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (digit[0] - '0'), Qt::NoModifier, digit);
+    QApplication::sendEvent(field, &press);
+  }
+  EXPECT_EQ(field->text(), "441");
+  Send(&host, QEvent::MouseButtonPress, QPoint(100, 65), Qt::LeftButton);  // elsewhere
+  EXPECT_EQ(host.findChild<QLineEdit*>(), nullptr);
+  ASSERT_EQ(recorder.Only(kEntryDone).size(), 1u);
+  auto* code = dynamic_cast<TextElement*>(loaded.skin().FindElement(kGroupDialNumberEdit, 0));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->text(), "441");
+}
+
+TEST_F(HostTest, TypedCharactersTheSkinLeavesGoToTheMainWindow) {
+  std::string typed;
+  host.onCharacter = [&](char c) { typed.push_back(c); };
+  QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+  QApplication::sendEvent(&host, &seven);
+  // While a key is pressed, a typed character cancels its click and still arrives.
+  Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  QKeyEvent eight(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, "8");
+  QApplication::sendEvent(&host, &eight);
+  Send(&host, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
+  EXPECT_EQ(typed, "78");
+  EXPECT_TRUE(recorder.Only(kElementClicked).empty());
+}
+
+TEST(SkinTooltipWindow, ShowsTheTextInTheListColours) {
+  SkinTooltipWindow tip(nullptr);
+  EXPECT_FALSE(tip.isVisible());
+  EXPECT_EQ(tip.size(), QSize(100, 100));
+  tip.ShowText(200, 150, "Directory");
+  tip.ShowTip();
+  EXPECT_TRUE(tip.isVisible());
+  EXPECT_EQ(tip.geometry().left(), 201);
+  EXPECT_EQ(tip.geometry().bottom() + 1, 150);
+  const QImage image = tip.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(image.width() - 2, 1), qRgb(204, 255, 204));
+  tip.HideTip();
+  EXPECT_FALSE(tip.isVisible());
+}
+
+}  // namespace
+}  // namespace qv
