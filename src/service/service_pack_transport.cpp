@@ -1,6 +1,8 @@
-// service_pack_transport.cpp  QLibrary finds the library by its platform name.
+// service_pack_transport.cpp  QLibrary finds the library by its platform name: first beside
+// the program, where the maker's installer puts it, then on the system's library path.
 #include "service/service_pack_transport.h"
 
+#include <QCoreApplication>
 #include <QLibrary>
 
 namespace qv {
@@ -23,8 +25,17 @@ class LoadedServicePack : public ServicePackTransport {
 }  // namespace
 
 std::unique_ptr<ServicePackTransport> LoadServicePackTransport() {
-  auto library = std::make_unique<QLibrary>(QStringLiteral("qvushttp"));
-  if (!library->load()) return nullptr;
+  auto library = std::make_unique<QLibrary>();
+  bool loaded = false;
+  if (QCoreApplication::instance()) {
+    library->setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/qvushttp"));
+    loaded = library->load();
+  }
+  if (!loaded) {
+    library->setFileName(QStringLiteral("qvushttp"));
+    loaded = library->load();
+  }
+  if (!loaded) return nullptr;
   auto entry = reinterpret_cast<ReadFileEntry>(library->resolve("stInternetReadFile"));
   if (!entry) {
     library->unload();
