@@ -58,6 +58,9 @@ Reply ServicePath(ServiceState& state, const std::string& path, const Fields& qu
   if (endsWith("/md/config/checkc.php")) return {200, "text/xml", CarrierReply(context, query)};
   std::size_t ad = path.find("/md/ad/");
   if (ad != std::string::npos && path.size() > ad + 7) return {200, "image/gif", BannerGif()};
+  // Without the per-user ad folder ("useextad" 0) the client asks for the skin's file name
+  // as it stands, e.g. "/banner.gif".
+  if (path.ends_with(".gif") && path.rfind("/web/", 0) != 0) return {200, "image/gif", BannerGif()};
   if (path.rfind("/web/", 0) == 0) return {200, "text/html", WebPage(path.substr(5), query)};
   return ErrorPage(404, "Not Found");
 }

@@ -19,7 +19,8 @@ struct ServiceState {
 };
 
 // Paths (any path prefix before "/md/" is accepted and echoed in the host URL):
-//   /md/config/{test,general,login,pinfo,product,checkc}.php, /md/ad/<file>, /web/<id>;
+//   /md/config/{test,general,login,pinfo,product,checkc}.php, /md/ad/<file>, any other
+//   path ending in ".gif" (the banner), /web/<id>;
 //   control: /demo/misbehave?set=LIST, /demo/requests[?clear=1], /demo/reports?kind=KIND.
 void InstallRoutes(httplib::Server& server, ServiceState& state, bool secure);
 

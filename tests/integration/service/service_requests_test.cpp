@@ -243,9 +243,12 @@ TEST_F(DemoSignInTest, CallReportClientReportCarrierCheckAndAd) {
   EXPECT_EQ(client->carriers().CurrentCarrier(), "qvnet");
   EXPECT_EQ(client->carriers().data(), "all");
 
-  std::vector<char> data;
-  EXPECT_EQ(client->AdRequest("/md/ad/banner.gif", data), 1);
-  EXPECT_EQ(std::string(data.begin(), data.begin() + 6), "GIF89a");
+  // The demo has no per-user ad folder: the skin's file name is asked for as it stands.
+  for (const char* file : {"banner.gif", "/md/ad/banner.gif"}) {
+    std::vector<char> data;
+    ASSERT_EQ(client->AdRequest(file, data), 1) << file;
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 6), "GIF89a");
+  }
 }
 
 }  // namespace
