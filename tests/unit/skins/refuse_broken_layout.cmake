@@ -15,9 +15,10 @@ elseif(CASE STREQUAL "edits_with_one_colour")
   string(JSON layout SET "${layout}" groups 2 items 2 color "\"${colour}\"")
   set(reason "key colour close to")
 elseif(CASE STREQUAL "group_outside_outline")
-  # The keypad pushed into the rounded corner below the window's outline.
+  # The keypad widened to the picture's left edge, beyond the window's outline.
   string(JSON layout SET "${layout}" groups 3 rect 0 "0")
-  set(reason "outside")
+  string(JSON layout SET "${layout}" groups 3 rect 2 "278")
+  set(reason "reaches outside the window's outline")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
