@@ -1,0 +1,716 @@
+// main_window_controller.cpp  every path that the user or the engine can take through the
+// main window; the widgets only deliver them here.
+#include "app/main_window_controller.h"
+
+#include <cstdio>
+
+#include "app/keypad_keys.h"
+#include "app/startup_state.h"
+#include "base/last_error_code.h"
+#include "base/string_table.h"
+#include "base/trace_log.h"
+#include "calling/billing_display.h"
+#include "calling/country_table.h"
+#include "service/guest_mode.h"
+#include "service/service_client.h"
+#include "settings/profile.h"
+#include "skin/button_element.h"
+#include "skin/skin_catalogue.h"
+#include "skin/skin_description.h"
+#include "skin/skin_groups.h"
+#include "skin/skin_keywords.h"
+#include "skin/skin_messages.h"
+
+namespace qv {
+namespace {
+
+constexpr int kProgramNameString = 3;
+constexpr int kExitDuringCallString = 146;
+constexpr int kSignOutDuringCallString = 153;
+constexpr int kSkinInstalledString = 139;
+constexpr int kLanguageInstalledString = 137;
+constexpr int kDevicePackInstalledString = 138;
+constexpr int kTooltipFirstString = 97;
+
+// lParam values of RedialChosen besides a redial entry's position + 1.
+constexpr std::intptr_t kRedialLastDialled = 0;
+constexpr std::intptr_t kRedialPending = -1;
+
+int SettingsPageOfCommand(unsigned command) {
+  switch (command) {
+    case kCommandGeneral: return 0;
+    case kCommandSound: return 1;
+    case kCommandNetwork: return 2;
+    case kCommandSkin: return 3;
+    case kCommandDialing: return 4;
+    case kCommandDebug: return 5;
+    case kCommandInfo: return 6;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+MainWindowController::MainWindowController(MainWindowParts parts)
+    : parts_(parts), redialList_(parts.profile), callHistory_(parts.profile) {
+  calls_ = std::make_unique<CallHandlers>(CallParts{parts_.callEngine, parts_.profile, *this, *this,
+                                                    parts_.prompts, parts_.boxes, redialList_,
+                                                    callHistory_, parts_.reportEnvironment});
+  SetSkinListSource(this);
+}
+
+MainWindowController::~MainWindowController() {
+  Close();
+  if (CurrentSkinListSource() == this) SetSkinListSource(nullptr);
+}
+
+int MainWindowController::CallState() { return parts_.callEngine.call().callState; }
+
+LcdGroup* MainWindowController::Lcd() const {
+  return skin_ ? dynamic_cast<LcdGroup*>(skin_->FindGroup(kGroupLcd)) : nullptr;
+}
+
+NumberEntryGroup* MainWindowController::NumberEntry() const {
+  return skin_ ? dynamic_cast<NumberEntryGroup*>(skin_->FindGroup(kGroupDialNumberEdit)) : nullptr;
+}
+
+MediaGroup* MainWindowController::Media() const {
+  return skin_ ? dynamic_cast<MediaGroup*>(skin_->FindGroup(kGroupMedia)) : nullptr;
+}
+
+bool MainWindowController::LoadSkin() {
+  skin_ = std::make_unique<SkinDescription>();
+  if (!skin_->LoadDescription()) {
+    TraceLog(kTraceError, "fail to create skin");
+  } else if (!skin_->LoadImages()) {
+    TraceLog(kTraceError, "fail to prepare skin");
+  } else {
+    return true;
+  }
+  skin_.reset();
+  SetLastErrorCode("A5");
+  return false;
+}
+
+void MainWindowController::PlaceAndAttachSkin() {
+  parts_.host.AttachSkin(skin_.get(), parts_.profile.GetTopWindow() == 1);
+}
+
+void MainWindowController::SetSlidersFromEngine() {
+  if (MediaGroup* media = Media()) {
+    media->SetMicrophoneLevel(parts_.engine.GetRecordVolume());
+    media->SetSpeakerLevel(parts_.engine.GetPlayVolume());
+  }
+}
+
+bool MainWindowController::Open() {
+  if (!LoadSkin()) {
+    parts_.host.AttachSkin(nullptr, false);
+    return false;
+  }
+  parts_.engine.ApplyNetworkSettings();
+  parts_.engine.ApplyAudioSettings(1);
+  // Device packs: none are installed on this platform yet, so there is nothing to activate.
+  ServiceClient* service = parts_.callEngine.serviceClient();
+  showRates_ = service && service->config().showRate() != 0;
+
+  if (LcdGroup* lcd = Lcd()) {
+    lcd->SetIndicator(0);
+    lcd->SetTime(ClockText(std::time(nullptr)), false);
+    lcd->SetMessageIds(5, 10);
+  }
+  const std::string balance = calls_->SendCallReport();
+  if (showRates_) SetBalance(balance);
+  if (service) service->ClientInfoRequest(parts_.clientEnvironment);
+  SetSlidersFromEngine();
+  PlaceAndAttachSkin();
+  if (!GuestMode()) redialList_.LoadRedialList(calls_->LastDialledNumber());
+  parts_.host.CreateTrayIcon();
+  parts_.host.StartClockTimer();
+  return true;
+}
+
+void MainWindowController::Close() {
+  parts_.host.StopClockTimer();
+  if (skin_) {
+    AbandonSkinTracking();
+    DropElementFocus();
+    skin_.reset();
+  }
+  minimised_ = false;
+}
+
+bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
+  switch (message) {
+    case kMsgCommand: OnCommand(static_cast<unsigned>(wParam)); return true;
+    case kElementClicked: {
+      // A posted click may arrive after a skin change: only an element of this skin counts.
+      auto* element = reinterpret_cast<const SkinElement*>(wParam);
+      if (skin_ && element &&
+          skin_->FindElement(element->groupId(), element->elementId()) == element)
+        OnElementClicked(*element);
+      return true;
+    }
+    case kSliderReleased:
+      if (MediaGroup* media = Media()) {
+        if (lParam == MediaGroup::kMicrophone && media->MicrophoneLevel())
+          parts_.engine.SetRecordVolume(static_cast<std::uint16_t>(*media->MicrophoneLevel()));
+        else if (lParam == MediaGroup::kSpeaker && media->SpeakerLevel())
+          parts_.engine.SetPlayVolume(static_cast<std::uint16_t>(*media->SpeakerLevel()));
+      }
+      return true;
+    case kEntryDone:
+      if (NumberEntryGroup* entry = NumberEntry()) {
+        switch (lParam) {
+          case NumberEntryGroup::kCodeEdit: entry->ReadCode(); break;
+          case NumberEntryGroup::kCodeList: entry->TakeChosenCode(); break;
+          case NumberEntryGroup::kNumberEdit: entry->ReadNumber(); break;
+          case NumberEntryGroup::kNumberList: entry->TakeChosenNumber(); break;
+          default: break;
+        }
+      }
+      return true;
+    case kRedialChosen: {
+      DialNumber number = calls_->LastDialledNumber();
+      if (lParam == kRedialPending) {
+        number = pendingRedial_;
+      } else if (lParam != kRedialLastDialled) {
+        const auto& entries = redialList_.Entries();
+        if (lParam < 1 || static_cast<std::size_t>(lParam) > entries.size()) return true;
+        number = entries[static_cast<std::size_t>(lParam - 1)];
+      }
+      calls_->Redial(wParam != 0, number);
+      return true;
+    }
+    case kDirectoryChosen:
+      OpenDirectoryChoice(MenuCode(kAttrDirectoryList, lParam), parts_.pages, parts_.shell,
+                          parts_.profile);
+      return true;
+    case kAccountMenuChosen: {
+      const std::string page = AccountMenuPage(MenuCode(kAttrAccountList, lParam));
+      if (!page.empty()) parts_.pages.OpenLinkPage(page);
+      return true;
+    }
+    case kSettingsMenuChosen: parts_.host.OpenSettings(static_cast<int>(lParam)); return true;
+    case kHelpMenuChosen: {
+      const int code = MenuCode(kAttrHelpList, lParam);
+      if (code == 2) {
+        OpenErrorPage();
+      } else {
+        const std::string page = HelpMenuPage(code);
+        if (!page.empty()) parts_.pages.OpenLinkPage(page);
+      }
+      return true;
+    }
+    case kListHover: OnListHover(wParam, lParam); return true;
+    case kReloadGroupImages:
+      if (skin_)
+        if (SkinGroup* group = skin_->FindGroup(static_cast<int>(wParam))) {
+          skin_->ReloadGroupImages(*group);
+          parts_.host.RepaintAll();
+        }
+      return true;
+    case kMsgCallStatus: calls_->OnCallStatus(static_cast<int>(wParam)); return true;
+    case kMsgCallError: calls_->OnCallError(static_cast<int>(wParam)); return true;
+    case kMsgIncomingCall: calls_->OnIncomingCall(static_cast<std::uint32_t>(wParam)); return true;
+    case kMsgHandsetKey: calls_->OnHandsetKey(static_cast<std::uint32_t>(wParam)); return true;
+    case kMsgCallFollowUp: calls_->OnCallFollowUp(static_cast<int>(wParam)); return true;
+    case kMsgAudioSettings:
+      parts_.engine.ApplyAudioSettings(static_cast<int>(wParam));
+      SetSlidersFromEngine();
+      return true;
+    case kMsgNetworkSettings: parts_.engine.ApplyNetworkSettings(); return true;
+    case kMsgVolumeChange:
+      if (MediaGroup* media = Media()) {
+        if (lParam == 0) media->SetMicrophoneLevel(static_cast<int>(wParam));
+        else media->SetSpeakerLevel(static_cast<int>(wParam));
+      }
+      return true;
+    case kMsgSkinChanged: OnSkinChanged(); return true;
+    case kMsgLanguageChanged: Restart(); return true;
+    default: return false;
+  }
+}
+
+void MainWindowController::OnCommand(unsigned command) {
+  switch (command) {
+    case kCommandExit: ExitRequested(); return;
+    case kCommandRestore:
+      parts_.host.ShowNormal();
+      parts_.host.BringToFront();
+      minimised_ = false;
+      return;
+    case kCommandSignOut: SignOutRequested(); return;
+    case kCommandMyAccount: parts_.pages.OpenLinkPage(AccountMenuPage(0)); return;
+    case kCommandAddFunds: parts_.pages.OpenLinkPage("addfund"); return;
+    case kCommandViewRates: parts_.pages.OpenLinkPage("viewrate"); return;
+    case kCommandStore: parts_.pages.OpenLinkPage("store"); return;
+    case kCommandAddressBook: parts_.pages.OpenLinkPage("address book"); return;
+    case kCommandAddContact: parts_.pages.OpenLinkPage("add contact"); return;
+    case kCommandTutorial: parts_.pages.OpenLinkPage("tutorial"); return;
+    case kCommandSupport: parts_.pages.OpenLinkPage("faq"); return;
+    case kCommandWhatIs: OpenErrorPage(); return;
+    default: {
+      const int page = SettingsPageOfCommand(command);
+      if (page >= 0) parts_.host.OpenSettings(page);
+      return;
+    }
+  }
+}
+
+void MainWindowController::OpenErrorPage() { parts_.pages.OpenWebPage("error", LastErrorCode()); }
+
+void MainWindowController::ExitRequested() {
+  if (closeBusy_) return;  // the first request still waits in its message box
+  if (CallState() == 1) {
+    parts_.host.CloseWindow();
+    return;
+  }
+  closeBusy_ = true;
+  parts_.boxes.Show(LoadString(kExitDuringCallString), LoadString(kProgramNameString),
+                    MessageBoxButtons::Ok, MessageBoxIcon::Warning);
+  closeBusy_ = false;
+}
+
+void MainWindowController::SignOutRequested() {
+  if (CallState() != 1) {
+    parts_.boxes.Show(LoadString(kSignOutDuringCallString), LoadString(kProgramNameString),
+                      MessageBoxButtons::Ok, MessageBoxIcon::Warning);
+    return;
+  }
+  Startup().ExitAfterMainWindow = 0;
+  Startup().SignedOut = 1;
+  parts_.host.CloseWindow();
+}
+
+void MainWindowController::Restart() {
+  if (CallState() != 1) return;
+  Startup().ExitAfterMainWindow = 0;
+  parts_.host.CloseWindow();
+}
+
+void MainWindowController::OnMinimised() {
+  if (minimised_) return;
+  minimised_ = true;
+  if (parts_.profile.GetIconHide() == 1) parts_.host.HideWindow();
+}
+
+void MainWindowController::OnRestored() {
+  if (!minimised_) return;
+  minimised_ = false;
+  parts_.host.ShowNormal();
+}
+
+void MainWindowController::OnClockTimer() {
+  LcdGroup* lcd = Lcd();
+  if (!lcd) return;
+  CallSession& call = parts_.callEngine.call();
+  const std::time_t now = std::time(nullptr);
+  const int state = call.callState;
+  if (state == 4) {
+    const long long elapsed = static_cast<long long>(now - call.connectTime);
+    const std::string balance = RunningBalanceText(parts_.callEngine, elapsed);
+    lcd->SetStatus(LengthText(elapsed), parts_.engine.NetQuality(),
+                   showRates_ ? std::optional<std::string>(balance) : std::nullopt);
+    return;
+  }
+  bool clear = false;
+  const long long length = lastCallLength_.Tick(call.connectTime, call.endTime, clear);
+  if (clear) call.connectTime = call.endTime = 0;
+  if (length != 0) {
+    lastCallText_ = LengthText(length);
+    lcd->SetTime(lastCallText_, true);
+    lcd->SetIndicator(0);
+  } else if (parts_.profile.GetShowLastCallInfo() != 0 && !lastCallText_.empty()) {
+    lcd->SetStatus(lastCallText_, 0, std::nullopt);
+  } else if (state == 1) {
+    lcd->SetStatus(ClockText(now), 0, std::nullopt);
+  } else {
+    lcd->SetStatus(ClockText(now), parts_.engine.NetQuality(), std::nullopt);
+  }
+}
+
+void MainWindowController::OnTooltipTimer() {
+  parts_.host.HideTooltip();
+  tooltipRunning_ = false;
+}
+
+void MainWindowController::OnListHover(std::uintptr_t wParam, std::intptr_t lParam) {
+  if (wParam == 0 && lParam == 0) {
+    OnTooltipTimer();
+    return;
+  }
+  const int group = static_cast<int>(wParam & 0xffff);
+  const int element = static_cast<int>((wParam >> 16) & 0xffff);
+  if (group != kGroupFunction || element > 3) return;
+  parts_.host.ShowTooltip(LoadString(kTooltipFirstString + element));
+  tooltipRunning_ = true;
+}
+
+bool MainWindowController::OnCharacter(char c) {
+  try {
+    const KeyMeaning meaning = MeaningOfCharacter(c);
+    switch (meaning.action) {
+      case KeyAction::Digit:
+        if (meaning.tone) parts_.engine.PlayKeyTone(meaning.tone);
+        AppendDigit(c);
+        return true;
+      case KeyAction::AppendQuiet: AppendDigit(c); return true;
+      case KeyAction::DeleteLast:
+        if (NumberEntryGroup* entry = NumberEntry()) entry->DeleteLastDigit();
+        else if (LcdGroup* lcd = Lcd()) lcd->DeleteLastDigit();
+        return true;
+      case KeyAction::Dial: OnDialKey(); return true;
+      case KeyAction::Swallow: return true;
+      case KeyAction::Other: return false;
+    }
+  } catch (...) {
+    TraceLog(kTraceInfo, "exception in onchar");
+  }
+  return true;
+}
+
+void MainWindowController::OnElementClicked(const SkinElement& element) {
+  try {
+    const int id = element.elementId();
+    switch (element.groupId()) {
+      case kGroupDialButtons: {
+        char key = 0;
+        if (id >= 0 && id <= 9) key = static_cast<char>('0' + id);
+        else if (id == 10) key = '*';
+        else if (id == 11) key = '#';
+        if (!key) return;
+        parts_.engine.PlayKeyTone(key);
+        AppendDigit(key);
+        return;
+      }
+      case kGroupSystem:
+        if (id == 0) {
+          parts_.host.Minimise();
+          OnMinimised();
+        } else if (id == 1) {
+          ExitRequested();
+        } else if (id == 2) {
+          if (std::optional<std::string> sibling = element.GetSkinName())
+            ProcessSkinCatalogue().SwapSkinFile(*sibling);
+        }
+        return;
+      case kGroupFunction:
+        if (id == 2) parts_.host.OpenSettings(0);
+        else if (id == 4) parts_.pages.OpenLinkPage("home");
+        return;
+      case kGroupDialBox:
+        if (id == 0) {
+          OnDialKey();
+        } else if (id == 1) {
+          ClearNumber();
+        } else if (id == 2 && !PausedByManager()) {
+          calls_->StartCall();
+        }
+        return;
+      case kGroupAd: parts_.pages.OpenLinkPage("ad"); return;
+      default: return;
+    }
+  } catch (...) {
+    TraceLog(kTraceInfo, "exception in itemclicked");
+  }
+}
+
+void MainWindowController::OnDialKey() {
+  auto* key = skin_ ? dynamic_cast<DButtonElement*>(skin_->FindElement(kGroupDialBox, 0)) : nullptr;
+  if (key && key->toggled()) {
+    parts_.engine.HangUp();
+    SetDialKeyFace(DialKeyFace::kDial);
+    return;
+  }
+  if (CallState() != 1 || dialKeyBusy_) return;
+  dialKeyBusy_ = true;
+  calls_->StartCall();
+  dialKeyBusy_ = false;
+}
+
+void MainWindowController::ShowCallState() {
+  CallSession& call = parts_.callEngine.call();
+  switch (call.callState) {
+    case 1:
+      if (LcdGroup* lcd = Lcd()) lcd->SetTime(ClockText(std::time(nullptr)), false);
+      SetMessageIds(5, 10);
+      if (showRates_) SetBalance(lastBalanceText_);
+      if (managerSession_) managerSession_->SendBalance();
+      break;
+    case 2:
+    case 3:
+      SetMessageIds(6, 0);
+      SetPhoneNumber(call.destination);
+      SetDialKeyFace(DialKeyFace::kHangUp);
+      break;
+    case 4:
+      SetMessageIds(7, 0);
+      SetPhoneNumber(call.destination);
+      SetDialKeyFace(DialKeyFace::kHangUp);
+      SetAccountPanel(calls_->accountRecord().texts);
+      SetAccountPanelVisible(true);
+      parts_.host.ShowRecordWindow(true);
+      break;
+    case 5:
+      if (LastErrorCode().empty()) SetMessageIds(8, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindowController::OnSkinChanged() {
+  parts_.host.StopClockTimer();
+  parts_.host.SetWaitCursor(true);
+  const DialNumber number = [this] {
+    DialNumber value;
+    GetDialledValue(value);
+    return value;
+  }();
+  AbandonSkinTracking();
+  DropElementFocus();
+  skin_.reset();
+  if (LoadSkin()) {
+    SetDialledValue(number);
+    ShowCallState();
+    SetSlidersFromEngine();
+  }
+  PlaceAndAttachSkin();
+  parts_.host.RepaintAll();
+  parts_.host.StartClockTimer();
+  parts_.host.SetWaitCursor(false);
+}
+
+// --- CallScreen ---------------------------------------------------------------------------
+
+void MainWindowController::SetMessageIds(int first, int second) {
+  if (LcdGroup* lcd = Lcd()) lcd->SetMessageIds(first, second);
+}
+
+void MainWindowController::SetMessages(const std::string& first, const std::string& second) {
+  if (LcdGroup* lcd = Lcd()) lcd->SetMessages(first, second);
+}
+
+void MainWindowController::SetPhoneNumber(const std::string& text) {
+  if (LcdGroup* lcd = Lcd()) lcd->SetPhoneNumber(text);
+}
+
+void MainWindowController::SetBalance(const std::string& text) {
+  lastBalanceText_ = text;
+  if (LcdGroup* lcd = Lcd()) lcd->SetBalance(text);
+}
+
+bool MainWindowController::GetDialledValue(DialNumber& value) {
+  if (NumberEntryGroup* entry = NumberEntry()) {
+    value = entry->GetValue();
+    return true;
+  }
+  if (LcdGroup* lcd = Lcd()) {
+    value = lcd->value();
+    return true;
+  }
+  return false;
+}
+
+void MainWindowController::SetDialledValue(const DialNumber& value) {
+  if (NumberEntryGroup* entry = NumberEntry()) entry->SetValue(value);
+  else if (LcdGroup* lcd = Lcd()) lcd->SetValue(value);
+}
+
+void MainWindowController::AppendDigit(char digit) {
+  if (NumberEntryGroup* entry = NumberEntry()) entry->TypeCharacter(digit);
+  else if (LcdGroup* lcd = Lcd()) lcd->AppendDigit(digit);
+}
+
+void MainWindowController::ClearNumber() {
+  if (NumberEntryGroup* entry = NumberEntry()) entry->ClearNumber();
+  else if (LcdGroup* lcd = Lcd()) lcd->ClearNumber();
+}
+
+void MainWindowController::SetDialKeyFace(DialKeyFace face) {
+  if (!skin_) return;
+  if (auto* key = dynamic_cast<DButtonElement*>(skin_->FindElement(kGroupDialBox, 0)))
+    key->SetToggled(face == DialKeyFace::kHangUp);
+}
+
+void MainWindowController::SetAccountPanel(const AccountPanelTexts& texts) {
+  if (!skin_) return;
+  if (auto* panel = dynamic_cast<AccountInfoGroup*>(skin_->FindGroup(kGroupAccountInfo)))
+    panel->SetAccountPanel(texts.userName, texts.callingPlan, texts.timeAvailable,
+                           texts.origination, texts.destination);
+}
+
+void MainWindowController::SetAccountPanelVisible(bool visible) {
+  if (!skin_) return;
+  if (SkinGroup* panel = skin_->FindGroup(kGroupAccountInfo)) SetGroupVisible(*panel, visible);
+}
+
+void MainWindowController::SetAdGroupVisible(bool visible) {
+  if (!skin_) return;
+  if (SkinGroup* ad = skin_->FindGroup(kGroupAd)) SetGroupVisible(*ad, visible);
+}
+
+void MainWindowController::TakeFocusFromElements() { DropElementFocus(); }
+
+void MainWindowController::FocusMainWindow() { DropElementFocus(); }
+
+void MainWindowController::BringToFront() { parts_.host.BringToFront(); }
+
+// --- CallWindowLinks ----------------------------------------------------------------------
+
+bool MainWindowController::PausedByManager() {
+  return managerSession_ && managerSession_->paused() && !liftPauseForOneCall_;
+}
+
+void MainWindowController::PostRedial(const DialNumber& number) {
+  pendingRedial_ = number;
+  parts_.host.PostMessage(kRedialChosen, 1, kRedialPending);
+}
+
+void MainWindowController::PostFollowUp(int code) {
+  parts_.host.PostMessage(kMsgCallFollowUp, static_cast<std::uintptr_t>(code), 0);
+}
+
+void MainWindowController::WaitPumping(int milliseconds) { parts_.host.WaitPumping(milliseconds); }
+
+void MainWindowController::OpenServicePage(const std::string& linkId) {
+  if (linkId == "error") OpenErrorPage();
+  else parts_.pages.OpenLinkPage(linkId);
+}
+
+void MainWindowController::NotifyCallConnected() {
+  parts_.host.ShowRecordWindow(true);
+  if (!managerSession_) return;
+  const CallSession& call = parts_.callEngine.call();
+  managerSession_->OnCallConnected({static_cast<std::uint32_t>(call.connectTime), call.destination,
+                                    call.billingText, std::to_string(call.rate)});
+}
+
+void MainWindowController::NotifyCallEnded() {
+  parts_.host.ShowRecordWindow(false);
+  if (managerSession_)
+    managerSession_->OnCallEnded(static_cast<std::uint32_t>(parts_.callEngine.call().endTime));
+}
+
+void MainWindowController::NotifyBalance(const std::string& balanceText) {
+  lastBalanceText_ = balanceText;
+  if (managerSession_) managerSession_->SendBalance();
+}
+
+// --- ManagerController --------------------------------------------------------------------
+
+bool MainWindowController::IsIdle() { return CallState() == 1; }
+
+bool MainWindowController::InConnectedCall() { return CallState() == 4; }
+
+void MainWindowController::Dial(const std::string& countryCode, const std::string& number) {
+  TraceLog(kTraceInfo, "dial %s %s", countryCode.c_str(), number.c_str());
+  if (!IsIdle() || number.empty()) return;
+  liftPauseForOneCall_ = true;
+  calls_->Redial(false, DialNumber("011", countryCode, number));
+  liftPauseForOneCall_ = false;
+}
+
+void MainWindowController::HandsetKey(char key, int kind) {
+  if (kind == 1) {
+    ClearNumber();
+    return;
+  }
+  if (kind != 0 && kind != 2) return;
+  // No device pack names a vendor that plays its own tones, so kind 0 always sounds.
+  if (kind == 0 && key != 'f') parts_.engine.PlayKeyTone(key == 's' ? '#' : key);
+  switch (key) {
+    case 'e': calls_->OnHandsetKey(kHandsetHangUpKey); return;
+    case 's':
+      if (IsIdle()) calls_->StartCall();
+      else AppendDigit('#');
+      return;
+    case 'f': return;
+    default: AppendDigit(key); return;
+  }
+}
+
+void MainWindowController::PackInstalled(int kind, const std::string& fileName) {
+  const std::string caption = LoadString(kProgramNameString);
+  switch (kind) {
+    case 0:
+      parts_.boxes.Show(LoadString(kSkinInstalledString), caption, MessageBoxButtons::Ok,
+                        MessageBoxIcon::Information);
+      ProcessSkinCatalogue().Rescan();
+      return;
+    case 1: {
+      // "res" + four hexadecimal digits of the language identifier, then the file type.
+      const std::string name = fileName.substr(0, fileName.find('.'));
+      if (name.size() != 7 || name.compare(0, 3, "res") != 0 ||
+          name.find_first_not_of("0123456789abcdefABCDEF", 3) != std::string::npos || !IsIdle())
+        return;
+      if (parts_.boxes.Show(LoadString(kLanguageInstalledString), caption,
+                            MessageBoxButtons::YesNo, MessageBoxIcon::Question) ==
+          MessageBoxAnswer::Yes) {
+        parts_.profile.SetLangId(name.substr(3));
+        Restart();
+      }
+      return;
+    }
+    case 2:
+      parts_.boxes.Show(LoadString(kDevicePackInstalledString), caption, MessageBoxButtons::Ok,
+                        MessageBoxIcon::Information);
+      return;
+    default:
+      return;
+  }
+}
+
+void MainWindowController::ShowMessages(int firstId, int secondId) { SetMessageIds(firstId, secondId); }
+
+void MainWindowController::ShowBalance(const std::string& text) { SetBalance(text); }
+
+void MainWindowController::SetCallWaiting(bool on) { parts_.engine.SetCallWaiting(on); }
+
+void MainWindowController::HangUp() {
+  parts_.engine.HangUp();
+  ClearNumber();
+}
+
+std::string MainWindowController::UserId() { return parts_.callEngine.AccountUserId(); }
+
+ManagerBalance MainWindowController::Balance() {
+  const AccountRecord& record = calls_->accountRecord();
+  return {static_cast<std::uint32_t>(parts_.callEngine.call().billedProduct),
+          record.texts.callingPlan, std::to_string(record.rate), lastBalanceText_};
+}
+
+// --- SkinListSource -----------------------------------------------------------------------
+
+std::optional<std::vector<std::string>> MainWindowController::Rows(int listAttr) {
+  std::vector<std::string> rows;
+  if (listAttr == kAttrCountryList) {
+    for (const CountryEntry& entry : ProcessCountryTable().Entries())
+      rows.push_back(CountryRowText(entry));
+  } else if (listAttr == kAttrRedialList) {
+    for (const DialNumber& number : redialList_.Entries()) rows.push_back(number.FullNumber());
+  } else {
+    menuRows_[listAttr] = BuildMenuRows(listAttr, parts_.pages, parts_.profile);
+    for (const MenuRow& row : menuRows_[listAttr]) rows.push_back(row.text);
+  }
+  if (rows.empty()) return std::nullopt;
+  return rows;
+}
+
+std::optional<std::intptr_t> MainWindowController::RedialEntry(const std::string& formattedNumber) {
+  const auto& entries = redialList_.Entries();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].FullNumber() == formattedNumber) return static_cast<std::intptr_t>(i + 1);
+  return std::nullopt;
+}
+
+int MainWindowController::MenuCode(int listAttr, std::intptr_t row) const {
+  const auto found = menuRows_.find(listAttr);
+  if (found == menuRows_.end() || row < 0 || static_cast<std::size_t>(row) >= found->second.size())
+    return static_cast<int>(row);
+  return found->second[static_cast<std::size_t>(row)].code;
+}
+
+}  // namespace qv
