@@ -656,7 +656,7 @@ bool LinphonePhone::DeviceName(SoundDirection direction, std::uint32_t id, std::
   const std::vector<SoundCardInfo> cards = Cards();
   std::optional<std::size_t> card = CardForDeviceId(cards, direction, id);
   if (!card) return false;
-  name = cards[*card].driver + ": " + cards[*card].name;
+  name = DeviceDisplayName(cards[*card]);
   return true;
 }
 

@@ -36,6 +36,8 @@ std::vector<AssignedDevice> AssignDeviceIds(const std::vector<SoundCardInfo>& ca
   return out;
 }
 
+std::string DeviceDisplayName(const SoundCardInfo& card) { return card.driver + ": " + card.name; }
+
 std::optional<std::size_t> CardForDeviceId(const std::vector<SoundCardInfo>& cards,
                                            SoundDirection direction, std::uint32_t id) {
   for (const AssignedDevice& device : AssignDeviceIds(cards, direction)) {

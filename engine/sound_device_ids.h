@@ -35,6 +35,10 @@ struct AssignedDevice {
 std::vector<AssignedDevice> AssignDeviceIds(const std::vector<SoundCardInfo>& cards,
                                             SoundDirection direction);
 
+// The name shown for a card, the same from the engine and the wave-audio library:
+// "driver: name", for example "PulseAudio: QvNullSink".
+std::string DeviceDisplayName(const SoundCardInfo& card);
+
 // The card that `id` stands for, if any.
 std::optional<std::size_t> CardForDeviceId(const std::vector<SoundCardInfo>& cards,
                                            SoundDirection direction, std::uint32_t id);
