@@ -262,6 +262,31 @@ TEST(SkinPicture, GifTransparencyStaysTransparentWhenStretched) {
   EXPECT_EQ(MulDiv(2778, 96, 2540), 105);
 }
 
+TEST(SkinPicture, DamagedBitmapsAndGifsNeverReadOutsideTheirData) {
+  // Run under the sanitizers this proves the bounds; without them it proves no crash.
+  const std::string bmp = BmpFile(5, 3, 0);
+  for (std::size_t at = 14; at < bmp.size(); ++at)
+    for (unsigned char value : {0x00, 0x7f, 0xff}) {
+      std::string damaged = bmp;
+      damaged[at] = static_cast<char>(value);
+      const QImage image = DecodeDeviceIndependentBitmap(damaged.data() + 14, damaged.size() - 14);
+      if (!image.isNull()) {
+        EXPECT_LE(image.width() * image.height(), 1 << 28);
+      }
+    }
+  EXPECT_TRUE(DecodeDeviceIndependentBitmap(bmp.data() + 14, 39).isNull());
+  const std::string gif = ThreeFrames();
+  for (std::size_t at = 6; at < gif.size(); ++at) {
+    std::string damaged = gif;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5a);
+    const std::optional<GifFrames> split = SplitGifFrames(damaged);
+    if (!split) continue;
+    for (const GifFrameFile& frame : split->frames) {
+      EXPECT_LE(frame.bytes.size(), damaged.size() + 1);
+    }
+  }
+}
+
 // ---- sliders
 
 std::unique_ptr<SliderElement> LoadedSlider(bool vertical, int thumb, int track) {
