@@ -1,0 +1,43 @@
+// dialog_call_prompts.cpp  builds each prompt for one call and reads its answer.
+#include "dialogs/dialog_call_prompts.h"
+
+#include "calling/call_engine.h"
+#include "dialogs/call_prompt_dialog.h"
+#include "dialogs/select_carrier_dialog.h"
+#include "service/guest_mode.h"
+#include "service/product_list.h"
+#include "service/service_client.h"
+
+namespace qv {
+
+DialogCallPrompts::DialogCallPrompts(CallEngine& engine, const Profile& profile,
+                                     MessageBoxes& boxes, QWidget* parent)
+    : engine_(engine), profile_(profile), boxes_(boxes), parent_(parent) {}
+
+bool DialogCallPrompts::RunCallPrompt(const DialNumber& number, bool needed,
+                                      CallPromptAnswer& answer) {
+  static const ProductList kNoProducts;
+  ServiceClient* client = engine_.serviceClient();
+  CallPromptContext context{profile_,
+                            client ? client->products() : kNoProducts,
+                            engine_.AccountUserId(),
+                            engine_.AccountPassword(),
+                            GuestMode() != 0,
+                            boxes_};
+  CallPromptDialog dialog(context, number, parent_);
+  dialog.setNeeded(needed);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  answer = dialog.answer();
+  return true;
+}
+
+bool DialogCallPrompts::RunCarrierDialog(const std::string& number,
+                                         const std::vector<std::string>& carrierIds,
+                                         int& chosenCarrier) {
+  SelectCarrierDialog dialog(number, carrierIds, kCarrierFilePath, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  chosenCarrier = dialog.chosenCarrier();
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,30 @@
+// dialog_call_prompts.h  the questions before a call, asked with the real dialogs.
+#pragma once
+
+#include "calling/call_prompts.h"
+
+class QWidget;
+
+namespace qv {
+
+class CallEngine;
+class MessageBoxes;
+class Profile;
+
+class DialogCallPrompts : public CallPrompts {
+ public:
+  DialogCallPrompts(CallEngine& engine, const Profile& profile, MessageBoxes& boxes,
+                    QWidget* parent);
+
+  bool RunCallPrompt(const DialNumber& number, bool needed, CallPromptAnswer& answer) override;
+  bool RunCarrierDialog(const std::string& number, const std::vector<std::string>& carrierIds,
+                        int& chosenCarrier) override;
+
+ private:
+  CallEngine& engine_;
+  const Profile& profile_;
+  MessageBoxes& boxes_;
+  QWidget* parent_;
+};
+
+}  // namespace qv
