@@ -606,7 +606,7 @@ bool MainWindowController::IsIdle() { return CallState() == 1; }
 bool MainWindowController::InConnectedCall() { return CallState() == 4; }
 
 void MainWindowController::Dial(const std::string& countryCode, const std::string& number) {
-  TraceLog(kTraceInfo, "dial %s %s", countryCode.c_str(), number.c_str());
+  // The session has written the request to the trace.
   if (!IsIdle() || number.empty()) return;
   liftPauseForOneCall_ = true;
   calls_->Redial(false, DialNumber("011", countryCode, number));

@@ -1,14 +1,153 @@
-// main_window.cpp  the window that the skin host fills; for now it is the bare frame.
+// main_window.cpp  a frameless window the skin shapes; messages, timers and keys go to the
+// controller.
 #include "app/ui/main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QWindowStateChangeEvent>
+#include <unistd.h>
+
+#include "app/ui/system_tray.h"
+#include "base/string_table.h"
+#include "base/wait_pumping.h"
+#include "dialogs/record_window.h"
+#include "dialogs/settings_placeholder.h"
+#include "platform/control_socket.h"
 #include "platform/window_messages.h"
+#include "skin/skin_description.h"
+#include "skin/widgets/skin_host_widget.h"
+#include "skin/widgets/skin_tooltip_window.h"
 
 namespace qv {
+namespace {
 
-MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("QuorvinKestivane");
+constexpr int kClockPeriodMs = 1000;
+constexpr int kTooltipPeriodMs = 1000;
+// The tray notification's callback message (any number unique to the main window).
+constexpr unsigned kTrayNotification = 0x8101;
+
+// Icons 140 and 141: a handset on the service's green.
+QIcon ProgramIcon() {
+  QPixmap picture(64, 64);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(0x1f, 0x9d, 0x55));
+  painter.setPen(Qt::NoPen);
+  painter.drawRoundedRect(QRectF(2, 2, 60, 60), 14, 14);
+  painter.setPen(QPen(Qt::white, 9, Qt::SolidLine, Qt::RoundCap));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawArc(QRectF(15, 15, 34, 34), 200 * 16, 140 * 16);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(QRectF(12, 30, 12, 14));
+  painter.drawEllipse(QRectF(40, 30, 12, 14));
+  return QIcon(picture);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromStdString(LoadString(3)));
   setObjectName("TorvikDlg");
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint);
+  setWindowIcon(ProgramIcon());
+  host_ = new SkinHostWidget(this);
+  host_->onCharacter = [this](char c) { controller_->OnCharacter(c); };
+  host_->onPointerOffElements = [this] { controller_->OnTooltipTimer(); };
+  SetSkinWindow(host_);
+  tooltip_ = std::make_unique<SkinTooltipWindow>(this);
+  if (parts.engineGeneration == kRecordingEngineGeneration)
+    record_ = std::make_unique<RecordWindow>(parts.engineGeneration, parts.recording, this);
+  controller_ = std::make_unique<MainWindowController>(MainWindowParts{
+      parts.profile, parts.callEngine, parts.engine, parts.boxes, parts.pages, parts.shell,
+      parts.prompts, *this, parts.reportEnvironment, parts.clientEnvironment});
+  // Other programs (a manager, click-to-dial, pack installers) reach the window here.
+  manager_ = std::make_unique<ManagerChannel>(*controller_, static_cast<std::uint32_t>(getpid()));
+  if (manager_->Listen()) controller_->SetManagerSession(&manager_->session());
   resize(320, 480);
+}
+
+MainWindow::~MainWindow() {
+  controller_->SetManagerSession(nullptr);
+  manager_.reset();
+  controller_->Close();
+  tray_.reset();
+  if (CurrentSkinWindow() == host_) SetSkinWindow(nullptr);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (opened_) return;
+  opened_ = true;
+  controller_->Open();
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == WindowMessageEvent::eventType()) {
+    auto* message = static_cast<WindowMessageEvent*>(event);
+    controller_->HandleMessage(message->message(), message->wParam(), message->lParam());
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    if (isMinimized()) controller_->OnMinimised();
+    else controller_->OnRestored();
+  }
+  QDialog::changeEvent(event);
+}
+
+void MainWindow::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == clockTimer_.timerId()) {
+    controller_->OnClockTimer();
+  } else if (event->timerId() == tooltipTimer_.timerId()) {
+    tooltipTimer_.stop();
+    controller_->OnTooltipTimer();
+  } else {
+    QDialog::timerEvent(event);
+  }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  char c = 0;
+  if (event->key() == Qt::Key_Backspace) c = '\b';
+  else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) c = '\r';
+  else if (event->key() == Qt::Key_Escape) c = 0x1b;
+  else if (text.size() == 1 && text[0].unicode() < 0x80) c = static_cast<char>(text[0].unicode());
+  if (c && controller_->OnCharacter(c)) return;
+  QDialog::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The window manager's close asks as the Exit command does; the controller closes.
+  event->ignore();
+  if (!closing_) controller_->OnCommand(kCommandExit);
+}
+
+void MainWindow::CloseWindow() {
+  closing_ = true;
+  clockTimer_.stop();
+  tooltipTimer_.stop();
+  if (record_) record_->HideWindow();
+  QDialog::done(QDialog::Accepted);
+}
+
+void MainWindow::Minimise() { showMinimized(); }
+
+void MainWindow::HideWindow() { hide(); }
+
+void MainWindow::ShowNormal() {
+  showNormal();
+  show();
 }
 
 void MainWindow::BringToFront() {
@@ -18,9 +157,61 @@ void MainWindow::BringToFront() {
   activateWindow();
 }
 
-bool MainWindow::event(QEvent* event) {
-  if (event->type() == WindowMessageEvent::eventType()) return true;
-  return QDialog::event(event);
+void MainWindow::AttachSkin(SkinDescription* skin, bool topmost) {
+  setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  host_->SetSkin(skin);
+  if (skin) {
+    host_->move(0, 0);
+    setFixedSize(skin->width(), skin->height());
+    host_->ApplyShape();
+  }
+  if (isHidden() && opened_) show();
+}
+
+void MainWindow::RepaintAll() { host_->InvalidateAll(); }
+
+void MainWindow::StartClockTimer() { clockTimer_.start(kClockPeriodMs, this); }
+
+void MainWindow::StopClockTimer() { clockTimer_.stop(); }
+
+void MainWindow::SetWaitCursor(bool wait) {
+  if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::WaitPumping(int milliseconds) { WaitPumpingMessages(milliseconds); }
+
+void MainWindow::ShowTooltip(const std::string& text) {
+  const QPoint at = mapFromGlobal(QCursor::pos());
+  tooltip_->ShowText(at.x(), at.y(), text);
+  if (!tooltipTimer_.isActive()) tooltipTimer_.start(kTooltipPeriodMs, this);
+}
+
+void MainWindow::HideTooltip() {
+  tooltipTimer_.stop();
+  tooltip_->HideTip();
+}
+
+void MainWindow::ShowRecordWindow(bool show) {
+  if (!record_) return;
+  if (show) record_->CallConnected();
+  else record_->CallOver();
+}
+
+// Created once, owned by the main window; the real sheet takes its place later.
+void MainWindow::OpenSettings(int page) {
+  if (!settings_) settings_ = std::make_unique<SettingsPlaceholder>(this);
+  settings_->ShowPage(page);
+}
+
+void MainWindow::CreateTrayIcon() {
+  tray_ = std::make_unique<CSystemTray>();
+  tray_->Create(nullptr, kTrayNotification, QString::fromStdString(LoadString(3)), windowIcon(),
+                kTrayMenuId);
+}
+
+void MainWindow::PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  PostWindowMessage(this, message, wParam, lParam);
 }
 
 }  // namespace qv

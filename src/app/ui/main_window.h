@@ -1,20 +1,87 @@
-// main_window.h  the program's main window: titled "QuorvinKestivane", run modally.
+// main_window.h  the program's main window: titled "QuorvinKestivane", run modally, its
+// whole surface drawn by the skin. The controller decides; this only hosts and routes.
 #pragma once
 
+#include <QBasicTimer>
 #include <QDialog>
+#include <memory>
+
+#include "app/main_window_controller.h"
 
 namespace qv {
 
-class MainWindow : public QDialog {
+class CSystemTray;
+class ManagerChannel;
+class RecordWindow;
+class SettingsPlaceholder;
+class RecordingControl;
+class SkinHostWidget;
+class SkinTooltipWindow;
+
+// What the main window is built from; the parts outlive it.
+struct MainWindowDependencies {
+  const Profile& profile;
+  CallEngine& callEngine;
+  MainWindowEngine& engine;
+  RecordingControl& recording;
+  MessageBoxes& boxes;
+  AccountPages& pages;
+  DesktopShell& shell;
+  CallPrompts& prompts;
+  CallReportEnvironment reportEnvironment;
+  ClientEnvironment clientEnvironment;
+  int engineGeneration = 0;
+};
+
+class MainWindow : public QDialog, public MainWindowHost {
   Q_OBJECT
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  explicit MainWindow(const MainWindowDependencies& parts, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  // Brings the window to the front in its normal state (a second copy asked for it).
-  void BringToFront();
+  MainWindowController& controller() { return *controller_; }
+
+  // MainWindowHost
+  void CloseWindow() override;
+  void Minimise() override;
+  void HideWindow() override;
+  void ShowNormal() override;
+  void BringToFront() override;
+  void AttachSkin(SkinDescription* skin, bool topmost) override;
+  void RepaintAll() override;
+  void StartClockTimer() override;
+  void StopClockTimer() override;
+  void SetWaitCursor(bool wait) override;
+  void WaitPumping(int milliseconds) override;
+  void ShowTooltip(const std::string& text) override;
+  void HideTooltip() override;
+  void ShowRecordWindow(bool show) override;
+  void OpenSettings(int page) override;
+  void CreateTrayIcon() override;
+  void PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Escape never closes the window.
+  void reject() override {}
+
+ private:
+  SkinHostWidget* host_ = nullptr;
+  std::unique_ptr<SkinTooltipWindow> tooltip_;
+  std::unique_ptr<CSystemTray> tray_;
+  std::unique_ptr<RecordWindow> record_;
+  std::unique_ptr<MainWindowController> controller_;
+  std::unique_ptr<ManagerChannel> manager_;
+  std::unique_ptr<SettingsPlaceholder> settings_;
+  QBasicTimer clockTimer_;
+  QBasicTimer tooltipTimer_;
+  bool opened_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace qv

@@ -3,10 +3,16 @@
 
 #include <QProcess>
 
-#include "app/service_sign_in.h"
 #include "app/system_probe.h"
 #include "app/ui/main_window.h"
+#include "app/voice_engine_sign_in.h"
+#include "calling/voice_engine.h"
+#include "dialogs/dialog_call_prompts.h"
+#include "dialogs/record_window.h"
 #include "dialogs/sign_in_dialog.h"
+#include "platform/widgets/qt_desktop_shell.h"
+#include "service/account_pages.h"
+#include "service/guest_mode.h"
 #include "platform/local_channel.h"
 #include "platform/window_messages.h"
 
@@ -22,14 +28,37 @@ QtEngineOwner::QtEngineOwner(const Profile& profile, MessageBoxes& boxes)
 QtEngineOwner::~QtEngineOwner() = default;
 
 void QtEngineOwner::CreateVoiceEngine() {
-  service_ = std::make_unique<ServiceClient>(profile_);
-  signIn_ = std::make_unique<ServiceSignIn>(*service_, boxes_);
+  VoiceEngine::Parts parts;
+  parts.profile = &profile_;
+  parts.boxes = &boxes_;
+  voice_ = std::make_unique<VoiceEngine>(std::move(parts));
+  signIn_ = std::make_unique<VoiceEngineSignIn>(*voice_);
 }
 
 void QtEngineOwner::DeleteVoiceEngine() {
   signIn_.reset();
-  service_.reset();
+  voice_.reset();
 }
+
+void QtEngineOwner::PauseCheckPhoneState(bool pause) {
+  if (voice_) voice_->PauseCheckPhoneState(pause ? 1 : 0);
+}
+
+namespace {
+
+// The record window's view of the voice engine.
+class VoiceEngineRecording : public RecordingControl {
+ public:
+  explicit VoiceEngineRecording(VoiceEngine& voice) : voice_(voice) {}
+  int CallState() override { return voice_.GetCallState(); }
+  void StartRecording() override { voice_.StartRecording(); }
+  void StopRecording() override { voice_.StopRecording(); }
+
+ private:
+  VoiceEngine& voice_;
+};
+
+}  // namespace
 
 SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) {
   if (!engine_.HasVoiceEngine()) engine_.CreateVoiceEngine();
@@ -39,7 +68,18 @@ SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) 
 }
 
 void QtStartupUi::RunMainWindow() {
-  MainWindow window;
+  VoiceEngine* voice = engine_.voiceEngine();
+  if (!voice) return;
+  QtDesktopShell shell;
+  AccountPages pages(voice->serviceClient(), shell);
+  VoiceEngineWindowLink link(*voice);
+  VoiceEngineRecording recording(*voice);
+  DialogCallPrompts prompts(*voice, profile_, engine_.boxes(), nullptr);
+  ClientEnvironment environment;
+  environment.osKind = DetectOperatingSystem();
+  const int generation = EngineGeneration();
+  MainWindow window({profile_, *voice, link, recording, engine_.boxes(), pages, shell, prompts,
+                     CallReportEnvironment{generation, FirewallKind}, environment, generation});
   mainWindow_ = &window;
   SetMainWindow(&window);
   window.exec();

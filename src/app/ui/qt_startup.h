@@ -11,8 +11,8 @@ class SingleInstanceLock;
 class MainWindow;
 
 class MessageBoxes;
-class ServiceClient;
-class ServiceSignIn;
+class VoiceEngine;
+class VoiceEngineSignIn;
 class QtEngineOwner;
 
 class QtStartupUi : public StartupUi {
@@ -32,8 +32,8 @@ class QtStartupUi : public StartupUi {
   MainWindow* mainWindow_ = nullptr;
 };
 
-// Owns the signed-in telephone between sign-in and sign-out: a fresh service client (and
-// its sign-in) for every pass of the sign-in loop.
+// Owns the voice engine between sign-in and sign-out: a fresh engine and service client for
+// every pass of the sign-in loop.
 class QtEngineOwner : public EngineOwner {
  public:
   QtEngineOwner(const Profile& profile, MessageBoxes& boxes);
@@ -41,16 +41,19 @@ class QtEngineOwner : public EngineOwner {
   bool HasVoiceEngine() const override { return signIn_ != nullptr; }
   void CreateVoiceEngine() override;
   void DeleteVoiceEngine() override;
-  void PauseCheckPhoneState(bool) override {}
+  void PauseCheckPhoneState(bool pause) override;
 
   // Empty outside a sign-in pass.
-  ServiceSignIn* signIn() const { return signIn_.get(); }
+  VoiceEngine* voiceEngine() const { return voice_.get(); }
+  VoiceEngineSignIn* signIn() const { return signIn_.get(); }
+  const Profile& profile() const { return profile_; }
+  MessageBoxes& boxes() const { return boxes_; }
 
  private:
   const Profile& profile_;
   MessageBoxes& boxes_;
-  std::unique_ptr<ServiceClient> service_;
-  std::unique_ptr<ServiceSignIn> signIn_;
+  std::unique_ptr<VoiceEngine> voice_;
+  std::unique_ptr<VoiceEngineSignIn> signIn_;
 };
 
 class QtStartupPlatform : public StartupPlatform {

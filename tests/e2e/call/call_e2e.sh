@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The whole program under Xvfb against the demo service, the sipp gateway and stund: an
+# automatic sign-in through the launcher, a call placed with qvctl that the gateway answers,
+# hung up by qvctl, and what the call leaves behind (trace, redial file, call report).
+set -euo pipefail
+stage=$1
+if [ -z "${QV_UNDER_XVFB:-}" ]; then
+  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
+work=$(mktemp -d)
+cleanup() {
+  pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true
+  "$source_dir/scripts/demo-down" "$work/demo"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/runtime" "$work/user"
+chmod 700 "$work/runtime"
+cp -r "$stage" "$work/install"
+rm -rf "$work/install/demo/demo-state"
+: > "$work/install/log/trace.txt"
+rm -f "$work/install/data/redial.dat"
+export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
+# shellcheck disable=SC1091
+. "$work/demo/demo.env"
+cd "$work/install"
+# The password was given at sign-in and remembered: calls go without the prompt.
+./qvsetup set "ASK PASSWORD" 0
+
+fail() {
+  echo "FAIL: $*"
+  tail -n 40 log/trace.txt
+  exit 1
+}
+until_true() {  # seconds, command...
+  local limit=$1; shift
+  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+trace_has() { grep -q -- "$1" log/trace.txt; }
+
+echo "-- signed in through the launcher"
+./qvkestu || fail "launcher ended with $?"
+until_true 20 trace_has "Host: 127.0.0.1" || fail "no sign-in"
+until_true 10 ./qvctl state || fail "the control socket does not answer"
+./qvctl state | grep -q idle || fail "not idle after sign-in"
+
+echo "-- a call the gateway answers"
+./qvctl dial 1 4155550123
+until_true 20 trace_has "call status : 4" || fail "the call did not connect"
+./qvctl state | grep -q busy || fail "state is not busy during the call"
+
+echo "-- hang-up by the manager request: 206 after the call's end"
+replies=$(./qvctl --timeout 20 hangup)
+echo "$replies"
+first_301=$(echo "$replies" | grep -n '^301' | head -n 1 | cut -d: -f1)
+first_206=$(echo "$replies" | grep -n '^206' | head -n 1 | cut -d: -f1)
+[ -n "$first_301" ] && [ -n "$first_206" ] && [ "$first_301" -lt "$first_206" ] ||
+  fail "206 did not follow 301"
+until_true 10 trace_has "call status : 1" || fail "the call did not end"
+until_true 5 ./qvctl state || fail "no state after the call"
+./qvctl state | grep -q idle || fail "not idle after the call"
+
+echo "-- what the call left"
+for state in 2 3 4 5 1; do trace_has "call status : $state" || fail "no call state $state"; done
+grep -q "4155550123" data/redial.dat || fail "the redial file lacks the number"
+grep -q "demo1234" log/trace.txt && fail "the password reached the trace"
+echo "ok"
