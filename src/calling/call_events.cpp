@@ -1,5 +1,4 @@
 // call_events.cpp  what the engine's status, error, incoming-call and handset events do.
-#include <exception>
 
 #include "base/last_error_code.h"
 #include "base/string_table.h"
@@ -57,8 +56,8 @@ std::string CallHandlers::SendCallReport() {
   std::string balance;
   try {
     qv::SendCallReport(parts_.engine, parts_.profile, parts_.reportEnvironment, Now(), balance);
-  } catch (const std::exception& e) {
-    TraceLog(kTraceError, "exception in call report: %s", e.what());
+  } catch (...) {
+    TraceLog(kTraceError, "exception in call report");
   }
   return balance;
 }
@@ -76,8 +75,8 @@ void CallHandlers::OnCallStatus(int state) {
       case 5: OnEnding(); break;
       default: parts_.screen.SetDialKeyFace(DialKeyFace::kHangUp); break;
     }
-  } catch (const std::exception& e) {
-    TraceLog(kTraceError, "exception in call status: %s", e.what());
+  } catch (...) {
+    TraceLog(kTraceError, "exception in call status");
   }
 }
 
@@ -187,8 +186,8 @@ void CallHandlers::OnCallFollowUp(int code) {
       default:
         break;
     }
-  } catch (const std::exception& e) {
-    TraceLog(kTraceError, "exception in call follow-up: %s", e.what());
+  } catch (...) {
+    TraceLog(kTraceError, "exception in call follow-up");
   }
 }
 
@@ -202,8 +201,8 @@ void CallHandlers::OnIncomingCall(std::uint32_t value1) {
     if (CTarqWrapper* tarq = parts_.engine.engine()) {
       tarq->Answer(answer == MessageBoxAnswer::Yes ? kAnswerAccept : kAnswerReject);
     }
-  } catch (const std::exception& e) {
-    TraceLog(kTraceError, "exception in incoming call: %s", e.what());
+  } catch (...) {
+    TraceLog(kTraceError, "exception in incoming call");
   }
 }
 
@@ -220,8 +219,8 @@ void CallHandlers::OnHandsetKey(std::uint32_t key) {
       return;
     }
     if (key > 0 && key < 256) parts_.screen.AppendDigit(static_cast<char>(key));
-  } catch (const std::exception& e) {
-    TraceLog(kTraceError, "exception in handset key: %s", e.what());
+  } catch (...) {
+    TraceLog(kTraceError, "exception in handset key");
   }
 }
 

@@ -2,7 +2,6 @@
 // carrier choice.
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <vector>
 
 #include "base/string_table.h"
@@ -74,8 +73,8 @@ void CallHandlers::StartCall() {
     } else if (placed == 0) {
       parts_.screen.ClearNumber();
     }
-  } catch (const std::exception& e) {
-    TraceLog(kTraceError, "exception in start call: %s", e.what());
+  } catch (...) {
+    TraceLog(kTraceError, "exception in start call");
   }
 }
 
@@ -92,8 +91,8 @@ void CallHandlers::Redial(bool automatic, const DialNumber& number) {
       lastDialled_ = value;
       parts_.screen.SetDialledValue(value);
     }
-  } catch (const std::exception& e) {
-    TraceLog(kTraceError, "exception in redial: %s", e.what());
+  } catch (...) {
+    TraceLog(kTraceError, "exception in redial");
   }
 }
 

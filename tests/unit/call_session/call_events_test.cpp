@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "base/last_error_code.h"
 #include "calling/call_errors.h"
@@ -289,6 +290,32 @@ TEST(HandsetKeys, HangUpHashAndDigits) {
   rig.handlers->OnHandsetKey(kHandsetHangUpKey);
   EXPECT_EQ(rig.tarq.calls.back(), "Hangup");
   EXPECT_EQ(rig.screen.log, (std::vector<std::string>{"clear", "key dial"}));
+}
+
+}  // namespace
+}  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+// A display that fails must not take the message loop down with it.
+struct FailingScreen : RecordingScreen {
+  void SetMessages(const std::string&, const std::string&) override {
+    throw std::runtime_error("display gone");
+  }
+  void SetMessageIds(int, int) override { throw std::runtime_error("display gone"); }
+};
+
+TEST(Handlers, AFailingDisplayIsContained) {
+  CallSessionRig rig;
+  FailingScreen failing;
+  CallHandlers handlers(CallParts{rig.engine, rig.profile(), failing, rig.links, rig.prompts,
+                                  rig.boxes, *rig.redial, *rig.history, {500, 0}});
+  EXPECT_NO_THROW(handlers.OnCallError(104));
+  EXPECT_NO_THROW(handlers.OnCallStatus(2));
+  EXPECT_NO_THROW(handlers.OnCallStatus(1));
+  EXPECT_NO_THROW(handlers.StartCall());
+  EXPECT_EQ(rig.engine.session.callState, 1);
 }
 
 }  // namespace
