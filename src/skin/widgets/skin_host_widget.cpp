@@ -38,7 +38,11 @@ void SkinHostWidget::SetSkin(SkinDescription* skin) {
   skin_ = skin;
   if (skin_ && skin_->width() > 0 && skin_->height() > 0) {
     setFixedSize(skin_->width(), skin_->height());
-    if (window() != this) window()->setFixedSize(window()->sizeHint().expandedTo(size()));
+    // A host inside another window sizes that window to reach just around the skin.
+    if (window() != this) {
+      const QPoint corner = mapTo(window(), QPoint(width(), height()));
+      window()->setFixedSize(corner.x(), corner.y());
+    }
     ApplyShape();
   }
   update();

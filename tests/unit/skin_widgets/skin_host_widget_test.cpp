@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "qt_application_environment.h"
+#include "skin/drop_down_list.h"
 #include "skin/skin_keywords.h"
 #include "skin/skin_messages.h"
 #include "skin/text_element.h"
@@ -136,6 +137,64 @@ TEST_F(HostTest, TypedCharactersTheSkinLeavesGoToTheMainWindow) {
   Send(&host, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
   EXPECT_EQ(typed, "78");
   EXPECT_TRUE(recorder.Only(kElementClicked).empty());
+}
+
+TEST(SkinHostInAWindow, SizesAndShapesTheWindowAroundIt) {
+  LoadedSkin loaded(HostSkin().Build());
+  QWidget window;
+  window.resize(400, 400);
+  SkinHostWidget* host = new SkinHostWidget(&window);
+  host->SetSkin(&loaded.skin());
+  window.show();
+  EXPECT_EQ(window.size(), QSize(120, 80));
+  EXPECT_EQ(window.mask(), QRegion(10, 10, 100, 60));
+  host->SetSkin(nullptr);  // an empty window paints black, and nothing reacts
+  Send(host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  EXPECT_EQ(host->grab().toImage().pixel(30, 30), qRgb(0, 0, 0));
+}
+
+class MenuRows : public SkinListSource {
+ public:
+  MenuRows() { SetSkinListSource(this); }
+  ~MenuRows() override { SetSkinListSource(nullptr); }
+  std::optional<std::vector<std::string>> Rows(int) override {
+    return std::vector<std::string>{"Rates", "Access numbers"};
+  }
+  std::optional<std::intptr_t> RedialEntry(const std::string&) override { return std::nullopt; }
+};
+
+TEST(SkinHostDropDown, OpensUnderTheListAndReportsTheRowChosenWithTheMouse) {
+  FixtureSkin fixture = HostSkin();
+  fixture.description =
+      "<xml><group id=\"function\"><color>0xc8</color>"
+      "<item id=\"directory\" action=\"list\"><color>0x646464</color><x>20</x><y>20</y>"
+      "<width>20</width><height>20</height><attr>directorylist</attr></item></group></xml>";
+  LoadedSkin loaded(fixture.Build());
+  MessageRecorder recorder;
+  MenuRows rows;
+  SkinHostWidget host;
+  host.SetSkin(&loaded.skin());
+  host.show();
+  Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  Send(&host, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
+  ASSERT_TRUE(host.dropDownShown());
+  const QPoint secondRow(25, 40 + DropDownList::kBorder + DropDownList::kRowHeight + 4);
+  Send(&host, QEvent::MouseMove, secondRow, Qt::NoButton);
+  Send(&host, QEvent::MouseButtonPress, secondRow, Qt::LeftButton);
+  Send(&host, QEvent::MouseButtonRelease, secondRow, Qt::NoButton);
+  EXPECT_FALSE(host.dropDownShown());
+  const auto chosen = recorder.Only(kDirectoryChosen);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].lParam, 1);
+}
+
+TEST(SkinPreviewWidget, PaintsBlackWithTheSeparatorWhenNothingIsShown) {
+  SkinPreviewWidget preview;
+  preview.resize(200, 300);
+  preview.ShowSkin(nullptr);
+  const QImage image = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.pixel(100, 100), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(100, 205), qRgb(255, 255, 255));
 }
 
 TEST(SkinTooltipWindow, ShowsTheTextInTheListColours) {
