@@ -63,6 +63,9 @@ class TrustedCertificates {
     static TrustedCertificates instance;
     return instance;
   }
+  ~TrustedCertificates() {
+    for (auto& [key, store] : stores_) X509_STORE_free(store);
+  }
 
   // A new reference to the store for `extraCaFile`, or none when a file cannot be read.
   X509_STORE* Store(const std::string& systemBundle, const std::string& extraCaFile) {

@@ -5,6 +5,7 @@
 #include "base/last_error_code.h"
 #include "demo_service_process.h"
 #include "platform/curl/curl_transport.h"
+#include "recording_relay.h"
 #include "service/guest_mode.h"
 #include "service/product_choice.h"
 #include "service/service_queries.h"
@@ -171,6 +172,27 @@ TEST_F(DemoSignInTest, PasswordIsNeverSentWithoutTls) {
   EXPECT_TRUE(LoginLines(demo.TakeRequests()).empty());
   EXPECT_TRUE(trace.AnyHolds("sign in refused"));
   ExpectPasswordNowhere("demo1234");
+}
+
+TEST_F(DemoSignInTest, PlainConnectionsNeverCarryThePassword) {
+  // Every plain byte goes through the relay; secure requests go to the demo directly.
+  service_testing::RecordingRelay relay(demo.httpPort());
+  ASSERT_GT(relay.port(), 0);
+  profile.SetServiceHttpPort(relay.port());
+  auto client = NewClient();
+  ASSERT_EQ(SignIn(*client, "demo", "demo1234"), 1);
+  EXPECT_EQ(client->ClientInfoRequest({}), 1);
+  std::string all = "all";
+  EXPECT_EQ(client->CarrierCheckRequest("14155550100", 0, &all), 1);
+  const std::string plain = relay.Sent();
+  EXPECT_NE(plain.find("GET /md/config/test.php HTTP/1.0"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("GET /md/config/general.php?site=english&reseller=no&url=127.0.0.1"),
+            std::string::npos);
+  EXPECT_NE(plain.find("GET /md/config/checkc.php?"), std::string::npos);
+  EXPECT_EQ(plain.find("login.php"), std::string::npos);
+  EXPECT_EQ(plain.find("password"), std::string::npos);
+  EXPECT_EQ(plain.find(EscapeForUrl("demo1234")), std::string::npos);
+  EXPECT_EQ(plain.find("demo1234"), std::string::npos);
 }
 
 TEST_F(DemoSignInTest, UnreachableServiceAsksAndCancelGoesOnAsGuest) {
