@@ -16,7 +16,7 @@ QColor ToQColor(const SkinColor& color) { return QColor(color.red, color.green, 
 }  // namespace
 
 DropDownList::DropDownList(std::vector<std::string> rows, const QRect& anchor)
-    : rows_(std::move(rows)), font_(SkinFont(kFontPixelHeight)) {
+    : rows_(std::move(rows)), anchor_(anchor), font_(SkinFont(kFontPixelHeight)) {
   const QFontMetrics metrics(font_);
   int widest = 0;
   for (const std::string& row : rows_)
@@ -26,6 +26,8 @@ DropDownList::DropDownList(std::vector<std::string> rows, const QRect& anchor)
   geometry_ = QRect(anchor.left(), anchor.top() + anchor.height(), width,
                     std::max(shown, 1) * kRowHeight + 2 * kBorder);
 }
+
+void DropDownList::PlaceAbove() { geometry_.moveBottom(anchor_.top() - 1); }
 
 int DropDownList::RowAt(const QPoint& point) const {
   const QRect inner = Inner();

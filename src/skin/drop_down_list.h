@@ -24,6 +24,9 @@ class DropDownList {
   // wide as it and as the widest row.
   DropDownList(std::vector<std::string> rows, const QRect& anchor);
 
+  // Moves the pop-up to end just above its element.
+  void PlaceAbove();
+
   // The whole pop-up, frame included, in skin coordinates.
   const QRect& geometry() const { return geometry_; }
   bool Contains(const QPoint& point) const { return geometry_.contains(point); }
@@ -52,6 +55,7 @@ class DropDownList {
 
   std::vector<std::string> rows_;
   QRect geometry_;
+  QRect anchor_;
   QFont font_;
   int first_ = 0;
   int highlighted_ = -1;

@@ -53,8 +53,9 @@ class SkinWindow {
   virtual std::unique_ptr<SkinEntryField> CreateEntryField(const EntryFieldSpec& spec) = 0;
   // The keyboard focus returns to the main window.
   virtual void FocusMainWindow() = 0;
-  // Shows the drop-down (its geometry is in skin coordinates); it stays until closed.
-  virtual void ShowDropDown(const DropDownList& list) = 0;
+  // Shows the drop-down (its geometry is in skin coordinates; the window may move it
+  // above its element when there is no room below); it stays until closed.
+  virtual void ShowDropDown(DropDownList& list) = 0;
   virtual void UpdateDropDown(const DropDownList& list) = 0;
   virtual void CloseDropDown() = 0;
 };

@@ -35,6 +35,8 @@ void TextElement::SetText(const std::string& text) {
 std::string TextElement::VisibleTail() const {
   const QFontMetrics metrics(font_);
   QString shown = SkinText(text_);
+  // Only a width limits the text: an element given just a height keeps it whole.
+  if (width() <= 0) return text_;
   while (!shown.isEmpty() && metrics.horizontalAdvance(shown) >= width()) shown.remove(0, 1);
   return shown.toStdString();
 }

@@ -25,7 +25,7 @@ class TextElement : public SkinElement {
   int fontPixelHeight() const { return fontPixelHeight_; }
 
   // What Draw shows of the text in an element with a size: the longest tail narrower than
-  // the width (so a long number shows its last digits).
+  // the width (so a long number shows its last digits); the whole text without a width.
   std::string VisibleTail() const;
 
  protected:

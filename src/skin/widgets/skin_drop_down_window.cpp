@@ -25,6 +25,11 @@ void SkinDropDownWindow::Refresh(const DropDownList& list) {
   update();
 }
 
+void SkinDropDownWindow::Close() {
+  list_ = nullptr;
+  hide();
+}
+
 void SkinDropDownWindow::paintEvent(QPaintEvent*) {
   if (!list_) return;
   QPainter painter(this);

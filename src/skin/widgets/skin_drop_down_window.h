@@ -13,6 +13,8 @@ class SkinDropDownWindow : public QWidget {
   explicit SkinDropDownWindow(QWidget* parent);
   void Show(const DropDownList& list, const QPoint& globalTopLeft);
   void Refresh(const DropDownList& list);
+  // Hides the window and forgets the list, which ends with its tracking.
+  void Close();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

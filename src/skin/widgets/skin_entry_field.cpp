@@ -24,8 +24,10 @@ SkinEntryFieldWidget::SkinEntryFieldWidget(QWidget* parent, const EntryFieldSpec
 
 SkinEntryFieldWidget::~SkinEntryFieldWidget() { delete edit_; }
 
-std::string SkinEntryFieldWidget::Text() const { return edit_->text().toStdString(); }
+std::string SkinEntryFieldWidget::Text() const { return edit_ ? edit_->text().toStdString() : std::string(); }
 
-void SkinEntryFieldWidget::TypeCharacter(char c) { edit_->insert(QString(QChar::fromLatin1(c))); }
+void SkinEntryFieldWidget::TypeCharacter(char c) {
+  if (edit_) edit_->insert(QString(QChar::fromLatin1(c)));
+}
 
 }  // namespace qv

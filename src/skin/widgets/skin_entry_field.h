@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include "skin/skin_window.h"
 
@@ -16,7 +17,8 @@ class SkinEntryFieldWidget : public SkinEntryField {
   QLineEdit* lineEdit() const { return edit_; }
 
  private:
-  QLineEdit* edit_;
+  // The host may go first and take its children along.
+  QPointer<QLineEdit> edit_;
 };
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 #include "skin/drop_down_list.h"
@@ -80,8 +81,13 @@ std::unique_ptr<SkinEntryField> SkinHostWidget::CreateEntryField(const EntryFiel
 
 void SkinHostWidget::FocusMainWindow() { setFocus(Qt::OtherFocusReason); }
 
-void SkinHostWidget::ShowDropDown(const DropDownList& list) {
+void SkinHostWidget::ShowDropDown(DropDownList& list) {
   if (!dropDown_) dropDown_ = std::make_unique<SkinDropDownWindow>(this);
+  // A list that would leave the screen at the bottom opens above its element instead.
+  if (const QScreen* shown = screen()) {
+    const QRect global(mapToGlobal(list.geometry().topLeft()), list.geometry().size());
+    if (global.bottom() > shown->availableGeometry().bottom()) list.PlaceAbove();
+  }
   dropDown_->Show(list, mapToGlobal(list.geometry().topLeft()));
 }
 
@@ -90,7 +96,7 @@ void SkinHostWidget::UpdateDropDown(const DropDownList& list) {
 }
 
 void SkinHostWidget::CloseDropDown() {
-  if (dropDown_) dropDown_->hide();
+  if (dropDown_) dropDown_->Close();
 }
 
 bool SkinHostWidget::dropDownShown() const { return dropDown_ && dropDown_->isVisible(); }

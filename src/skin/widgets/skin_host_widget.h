@@ -41,7 +41,7 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   void ReleaseMouse() override;
   std::unique_ptr<SkinEntryField> CreateEntryField(const EntryFieldSpec& spec) override;
   void FocusMainWindow() override;
-  void ShowDropDown(const DropDownList& list) override;
+  void ShowDropDown(DropDownList& list) override;
   void UpdateDropDown(const DropDownList& list) override;
   void CloseDropDown() override;
 

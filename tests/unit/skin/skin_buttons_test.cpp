@@ -188,6 +188,15 @@ TEST(TextElement, LongNumberInASizedElementShowsItsLastDigits) {
             60);
 }
 
+TEST(TextElement, OnlyAWidthLimitsTheText) {
+  TextElement text(kGroupLcd, 1);
+  text.setHeight(14);  // a height alone: the whole text shows
+  text.SetText("Ready to call");
+  EXPECT_EQ(text.VisibleTail(), "Ready to call");
+  text.setWidth(1);
+  EXPECT_EQ(text.VisibleTail(), "");
+}
+
 TEST(TextElement, LabelAndSeparatorAreSemiBoldTheValueNormal) {
   TextElement labelled(kGroupAccountInfo, 5);
   labelled.setX(10);

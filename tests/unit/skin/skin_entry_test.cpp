@@ -236,6 +236,19 @@ TEST(DropDownPainting, RowsUseTheListColours) {
   ResetListColors();
 }
 
+TEST(DropDownPlacement, OpensUnderItsElementOrJustAboveIt) {
+  const QRect anchor(10, 200, 30, 20);
+  DropDownList list({"a", "b", "c"}, anchor);
+  EXPECT_EQ(list.geometry().top(), 220);
+  EXPECT_EQ(list.geometry().left(), 10);
+  EXPECT_EQ(list.geometry().height(), 3 * DropDownList::kRowHeight + 2 * DropDownList::kBorder);
+  list.PlaceAbove();
+  EXPECT_EQ(list.geometry().bottom(), 199);
+  std::vector<std::string> many(40, "row");
+  EXPECT_EQ(DropDownList(many, anchor).geometry().height(),
+            DropDownList::kVisibleRows * DropDownList::kRowHeight + 2 * DropDownList::kBorder);
+}
+
 TEST(NumberEntryGroup, FullNumberLeavesOutAnEmptyOrZeroCode) {
   NumberEntryGroup group;
   group.SetValue(DialNumber("011", "44", "2071234567"));

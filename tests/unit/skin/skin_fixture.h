@@ -89,7 +89,7 @@ class FakeSkinWindow : public SkinWindow {
   void ReleaseMouse() override { captured = false; }
   std::unique_ptr<SkinEntryField> CreateEntryField(const EntryFieldSpec& spec) override;
   void FocusMainWindow() override { ++mainWindowFocused; }
-  void ShowDropDown(const DropDownList& list) override { dropDown = &list; }
+  void ShowDropDown(DropDownList& list) override { dropDown = &list; }
   void UpdateDropDown(const DropDownList& list) override { dropDown = &list; }
   void CloseDropDown() override { dropDown = nullptr; }
 
