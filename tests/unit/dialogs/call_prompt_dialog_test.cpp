@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -120,6 +121,9 @@ TEST_F(PromptFixture, ProductAndPasswordAskedTheUserIdRowHidden) {
     EXPECT_TRUE(remember->isVisible());
     EXPECT_FALSE(remember->isChecked());
     EXPECT_EQ(dialog.height(), 180 - kOneLineRowHeight);
+    if (const char* shot = std::getenv("QV_SCREENSHOT_DIR")) {
+      dialog.grab().save(QString(shot) + "/call_prompt_product.png");
+    }
 
     dialog.accept();  // empty password: stays open
     EXPECT_TRUE(dialog.isVisible());
