@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include "skin/animation_element.h"
 #include "skin/ascii_text.h"
 #include "skin/button_element.h"
 #include "skin/skin_description.h"
@@ -63,6 +64,11 @@ std::optional<ElementAddress> ParseElementAddress(const std::string& text) {
   return address;
 }
 
+std::optional<int> ParseGroupAddress(const std::string& text) {
+  if (text.empty() || text.find(':') != std::string::npos) return std::nullopt;
+  return ReadPart(text, GroupIdFromName);
+}
+
 QImage RenderSkinPackage(const std::string& path, const RenderOptions& options, std::string& error) {
   SkinPackage package;
   SkinDescription skin;
@@ -76,6 +82,41 @@ QImage RenderSkinPackage(const std::string& path, const RenderOptions& options, 
     ButtonElement* button = AddressedButton(skin, *options.pressed, error);
     if (!button) return {};
     button->setState(ButtonElement::kPressed | ButtonElement::kInside);
+  }
+  for (const ElementAddress& address : options.toggled) {
+    auto* key = dynamic_cast<DButtonElement*>(skin.FindElement(address.groupId, address.elementId));
+    if (!key) {
+      error = "no two-state button " + std::to_string(address.groupId) + ":" +
+              std::to_string(address.elementId) + " in the skin";
+      return {};
+    }
+    key->SetToggled(true);
+  }
+  for (int groupId : options.shownGroups) {
+    SkinGroup* group = skin.FindGroup(groupId);
+    if (!group) {
+      error = "no group " + std::to_string(groupId) + " in the skin";
+      return {};
+    }
+    group->setVisible(true);
+  }
+  for (const auto& [address, text] : options.texts) {
+    SkinElement* element = skin.FindElement(address.groupId, address.elementId);
+    if (!element) {
+      error = "no element " + std::to_string(address.groupId) + ":" +
+              std::to_string(address.elementId) + " in the skin";
+      return {};
+    }
+    element->SetText(text);
+  }
+  for (const auto& [address, frame] : options.frames) {
+    auto* animation =
+        dynamic_cast<AnimationElement*>(skin.FindElement(address.groupId, address.elementId));
+    if (!animation || animation->SetFrame(frame) == AnimationElement::kOutOfRange) {
+      error = "no frame " + std::to_string(frame) + " of an animation " +
+              std::to_string(address.groupId) + ":" + std::to_string(address.elementId);
+      return {};
+    }
   }
   QImage composed;
   skin.Paint(composed);

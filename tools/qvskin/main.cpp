@@ -27,26 +27,65 @@ int RunCheck(std::span<char*> arguments) {
   return qv::CheckSkinPackage(arguments[0], std::cout);
 }
 
+constexpr const char* kRenderUsage =
+    "usage: qvskin render PACKAGE.qvz OUT.png [--hover G:E] [--pressed G:E] [--toggled G:E]\n"
+    "                     [--show GROUP] [--text G:E=TEXT] [--frame G:E=N]\n"
+    "  G and E are ids or names (dialbuttons:key5); --toggled, --show, --text and --frame\n"
+    "  may repeat.\n";
+
+// One "--flag VALUE" of render into the options; false with a message when it is wrong.
+bool ReadRenderOption(const std::string& flag, const std::string& value, qv::RenderOptions& options) {
+  auto address = [&](const std::string& text) {
+    std::optional<qv::ElementAddress> parsed = qv::ParseElementAddress(text);
+    if (!parsed) std::cerr << "error: " << text << " is not GROUP:ELEMENT\n";
+    return parsed;
+  };
+  if (flag == "--hover" || flag == "--pressed" || flag == "--toggled") {
+    const std::optional<qv::ElementAddress> parsed = address(value);
+    if (!parsed) return false;
+    if (flag == "--hover") options.hover = parsed;
+    else if (flag == "--pressed") options.pressed = parsed;
+    else options.toggled.push_back(*parsed);
+    return true;
+  }
+  if (flag == "--show") {
+    const std::optional<int> group = qv::ParseGroupAddress(value);
+    if (!group) {
+      std::cerr << "error: " << value << " is not a GROUP\n";
+      return false;
+    }
+    options.shownGroups.push_back(*group);
+    return true;
+  }
+  if (flag == "--text" || flag == "--frame") {
+    const std::size_t equals = value.find('=');
+    const std::optional<qv::ElementAddress> parsed =
+        equals == std::string::npos ? std::nullopt : address(value.substr(0, equals));
+    if (!parsed) {
+      if (equals == std::string::npos) std::cerr << "error: " << value << " is not G:E=VALUE\n";
+      return false;
+    }
+    const std::string rest = value.substr(equals + 1);
+    if (flag == "--text") options.texts.emplace_back(*parsed, rest);
+    else options.frames.emplace_back(*parsed, qv::ReadDecimal(rest));
+    return true;
+  }
+  std::cerr << kRenderUsage;
+  return false;
+}
+
 int RunRender(std::span<char*> arguments) {
-  constexpr const char* kUsage =
-      "usage: qvskin render PACKAGE.qvz OUT.png [--hover GROUP:ELEMENT] [--pressed GROUP:ELEMENT]\n";
   if (arguments.size() < 2) {
-    std::cerr << kUsage;
+    std::cerr << kRenderUsage;
     return 2;
   }
   qv::RenderOptions options;
   for (std::size_t i = 2; i < arguments.size(); i += 2) {
-    const std::string flag = arguments[i];
-    if (i + 1 >= arguments.size() || (flag != "--hover" && flag != "--pressed")) {
-      std::cerr << kUsage;
+    if (i + 1 >= arguments.size()) {
+      std::cerr << kRenderUsage;
       return 2;
     }
-    const std::optional<qv::ElementAddress> address = qv::ParseElementAddress(arguments[i + 1]);
-    if (!address) {
-      std::cerr << "error: " << arguments[i + 1] << " is not GROUP:ELEMENT\n";
-      return 2;
-    }
-    (flag == "--hover" ? options.hover : options.pressed) = address;
+    if (!ReadRenderOption(arguments[i], arguments[i + 1], options)) return 2;
   }
   std::string error;
   const QImage image = qv::RenderSkinPackage(arguments[0], options, error);
@@ -73,7 +112,7 @@ int RunHit(std::span<char*> arguments) {
 
 constexpr Subcommand kSubcommands[] = {
     {"check", "PACKAGE.qvz", "list the description and the members it lacks", RunCheck},
-    {"render", "PACKAGE.qvz OUT.png [--hover G:E] [--pressed G:E]",
+    {"render", "PACKAGE.qvz OUT.png [--hover G:E] [--pressed G:E] [--toggled G:E] [--show G] [--text G:E=T] [--frame G:E=N]",
      "the window as the skin paints it, transparent outside its shape", RunRender},
     {"hit", "PACKAGE.qvz X Y", "the element under a point: \"group G element E\" or \"none\"",
      RunHit},

@@ -180,8 +180,16 @@ TEST(SkinRender, RenderedPackageMatchesTheExpectedPicture) {
     }
   EXPECT_EQ(rendered.convertToFormat(QImage::Format_ARGB32), expected);
 
-  EXPECT_TRUE(RenderSkinPackage(path.toStdString(), {ParseElementAddress("7:7"), {}}, error).isNull());
+  RenderOptions missing;
+  missing.hover = ParseElementAddress("7:7");
+  EXPECT_TRUE(RenderSkinPackage(path.toStdString(), missing, error).isNull());
   EXPECT_EQ(error, "no button 7:7 in the skin");
+  RenderOptions hidden;
+  hidden.shownGroups = {6};
+  EXPECT_TRUE(RenderSkinPackage(path.toStdString(), hidden, error).isNull());
+  EXPECT_EQ(error, "no group 6 in the skin");
+  EXPECT_EQ(ParseGroupAddress("accountinfo"), 6);
+  EXPECT_EQ(ParseGroupAddress("1:2"), std::nullopt);
   std::ostringstream hit;
   EXPECT_EQ(HitTestSkinPackage(path.toStdString(), 12, 18, hit), 0);
   EXPECT_EQ(hit.str(), "group 1 element 1\n");
