@@ -4,13 +4,13 @@
 #include "skin/skin_messages.h"
 #include "skin/skin_image_names.h"
 #include "skin/skin_images.h"
-#include "skin/skin_keywords.h"
 #include "skin/skin_map.h"
 
 namespace qv {
 
 EditElement::EditElement(int groupId, int elementId) : TextElement(groupId, elementId, 4) {
-  if (groupId == kGroupDialNumberEdit && elementId == 0) SetText(SkinCountryCode());
+  // The code field (element 0) starts with the profile's country code.
+  if (elementId == 0) SetText(SkinCountryCode());
 }
 
 EditElement::~EditElement() {
@@ -45,8 +45,9 @@ void EditElement::OnMouseMove(const SkinMap&, int, int) {
 void EditElement::SetFocus(bool focused) {
   SkinWindow* window = CurrentSkinWindow();
   if (focused) {
-    const bool code = groupId() == kGroupDialNumberEdit && elementId() == 0;
-    const bool number = groupId() == kGroupDialNumberEdit && elementId() == 2;
+    // Fields exist for the code (element 0) and the number (element 2) only.
+    const bool code = elementId() == 0;
+    const bool number = elementId() == 2;
     if (!code && !number) return;
     if (FocusedElement() && FocusedElement() != this) DropElementFocus();
     if (!field_ && window) {

@@ -249,6 +249,18 @@ TEST(DropDownPlacement, OpensUnderItsElementOrJustAboveIt) {
             DropDownList::kVisibleRows * DropDownList::kRowHeight + 2 * DropDownList::kBorder);
 }
 
+TEST(EditElement, OnlyTheCodeAndNumberElementsGetAField) {
+  FakeSkinWindow window;
+  SkinMap map;
+  for (int id : {0, 1, 2, 3}) {
+    EditElement edit(kGroupFunction, id);
+    edit.OnLButtonDown(map, 0, 0);
+    EXPECT_EQ(window.field != nullptr, id == 0 || id == 2) << id;
+    edit.SetFocus(false);
+    EXPECT_EQ(window.field, nullptr);
+  }
+}
+
 TEST(NumberEntryGroup, FullNumberLeavesOutAnEmptyOrZeroCode) {
   NumberEntryGroup group;
   group.SetValue(DialNumber("011", "44", "2071234567"));
