@@ -234,6 +234,23 @@ TEST_F(DemoSignInTest, ConfigurationFaultsOfTheService) {
   }
 }
 
+TEST_F(DemoSignInTest, RetryMovesToTheNextHostOfTheList) {
+  // Nothing listens on 127.0.0.2: the first host refuses every connection.
+  const std::string list = "<xml><host><id>1</id><name>127.0.0.2</name></host>"
+                           "<host><id>2</id><name>127.0.0.1</name></host></xml>";
+  XmlParser parser(hosts);
+  ASSERT_TRUE(parser.Parse(list.data(), static_cast<std::ptrdiff_t>(list.size())));
+  auto client = NewClient();
+  ASSERT_EQ(SignIn(*client, "demo", "demo1234", "127.0.0.2"), 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Unable to sign in to your account. (A1)");
+  EXPECT_EQ(GuestMode(), 0);
+  EXPECT_EQ(LastErrorCode(), "");
+  EXPECT_EQ(client->hostName(), "127.0.0.1");
+  EXPECT_EQ(client->products().size(), 2u);
+  EXPECT_EQ(hosts.currentId(), 2);
+}
+
 TEST_F(DemoSignInTest, PathPrefixIsKeptByTheService) {
   auto client = NewClient();
   ASSERT_EQ(SignIn(*client, "demo", "demo1234", "127.0.0.1/abc"), 1);
