@@ -51,7 +51,8 @@ class SkinDescription : public XmlHandler {
   // ---- graphic part
 
   // Builds the map surface, the background surface and every element's images from the
-  // current package (or `package`). 0 when either surface is missing.
+  // current package (or `package`, which is closed afterwards). 0 when either surface is
+  // missing.
   int LoadImages();
   int LoadImages(SkinPackage& package);
   // The window shape: the package's "qvin_map.rgn" when it holds a region, else the
@@ -85,7 +86,7 @@ class SkinDescription : public XmlHandler {
   // The window lost the mouse capture.
   void OnCaptureLost();
 
-  // Loads the images of one group again (new banner images).
+  // Loads the images of one group again (new banner images); `package` is closed after.
   void ReloadGroupImages(SkinGroup& group);
   void ReloadGroupImages(SkinGroup& group, SkinPackage& package);
 
