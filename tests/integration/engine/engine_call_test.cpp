@@ -42,7 +42,7 @@ class EngineCallTest : public ::testing::Test {
 
 TEST_F(EngineCallTest, CallThroughTheDigestChallengeCarriesBillingAudioAndStatistics) {
   LoadedEngine engine;
-  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo");
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
   ASSERT_TRUE(events.WaitForStatus(4, 10s)) << "the call did not connect";
 
   std::uint32_t seconds = 0, product = 0, rate = 0;
@@ -98,7 +98,7 @@ TEST_F(EngineCallTest, EachRefusalGivesItsErrorBeforeTheEnd) {
   for (const RejectionCase& c : cases) {
     SCOPED_TRACE(c.portName);
     events.Clear();
-    Dial(engine, GatewayPort(c.portName), "demo", "demo");
+    Dial(engine, GatewayPort(c.portName), "demo", "demo1234");
     ASSERT_TRUE(events.WaitForStatus(1, 10s));
     EXPECT_EQ(events.FirstError(), c.error);
     EXPECT_EQ(events.Statuses().front(), 2u);
@@ -124,7 +124,7 @@ TEST_F(EngineCallTest, WrongPasswordIsRefusedAsInvalidPassword) {
 
 TEST_F(EngineCallTest, GatewayThatNeverAnswersTimesOut) {
   LoadedEngine engine("[qvusvscp]\nanswer_timeout_ms=2000\n");
-  Dial(engine, GatewayPort("QV_GATEWAY_PORT_NOANSWER"), "demo", "demo");
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT_NOANSWER"), "demo", "demo1234");
   ASSERT_TRUE(events.WaitForStatus(1, 15s));
   EXPECT_EQ(events.FirstError(), 110u);
   EXPECT_EQ(events.Statuses(), (std::vector<std::uint32_t>{2, 3, 5, 1}));
@@ -132,7 +132,7 @@ TEST_F(EngineCallTest, GatewayThatNeverAnswersTimesOut) {
 
 TEST_F(EngineCallTest, GatekeeperWithoutServerFailsTheConnection) {
   LoadedEngine engine("[qvusvscp]\nresponse_timeout_ms=2000\n");
-  Dial(engine, UnusedUdpPort(), "demo", "demo");
+  Dial(engine, UnusedUdpPort(), "demo", "demo1234");
   // Given up after the response time-out, without waiting for the stack's 32 s.
   ASSERT_TRUE(events.WaitForStatus(1, 10s));
   const std::uint32_t error = events.FirstError();
@@ -144,7 +144,7 @@ TEST_F(EngineCallTest, WithoutSoundTheFileDeviceStillCarriesTheCall) {
   ::setenv("PULSE_SERVER", "unix:/nonexistent/qv-no-sound", 1);
   LoadedEngine engine;
   EXPECT_TRUE(events.TraceContains("no sound card")) << "the trace must say so";
-  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo");
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
   ASSERT_TRUE(events.WaitForStatus(4, 10s));
   std::this_thread::sleep_for(1000ms);
   engine->Hangup();
