@@ -2,9 +2,14 @@
 // 4) over repeated calls, CPU time of a 10-second connected call and the process's peak
 // memory. Starts its own sipp gateway and sound server (demo/gateway/start).
 //
-//   engine_call_bench [--calls N] [--talk SECONDS] [--port BASE]
+//   engine_call_bench [--calls N] [--talk SECONDS] [--port BASE] [--only-ours]
+//
+// Next to it, baresip places the same calls to the same gateway in the same run (its
+// console driven through a pipe; set-up = dial command to "Call established").
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +20,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,17 +77,185 @@ std::string EnvValue(const std::string& file, const std::string& key) {
   return "";
 }
 
+// A command-line phone driven through its console: lines in, timestamped lines out.
+class ConsolePhone {
+ public:
+  explicit ConsolePhone(const std::vector<std::string>& argv) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(in[1]);
+      ::close(out[0]);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    reader_ = std::thread([this, fd = out[0]] {
+      std::string line;
+      char c;
+      while (::read(fd, &c, 1) == 1) {
+        if (c != '\n') {
+          line += c;
+          continue;
+        }
+        std::lock_guard guard(lock_);
+        lines_.push_back({Clock::now(), line});
+        line.clear();
+        changed_.notify_all();
+      }
+      ::close(fd);
+    });
+  }
+  ~ConsolePhone() {
+    if (input_ >= 0) ::close(input_);
+    if (pid_ > 0) {
+      for (int i = 0; i < 30 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(100ms);
+      }
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (reader_.joinable()) reader_.join();
+  }
+  ConsolePhone(const ConsolePhone&) = delete;
+  ConsolePhone& operator=(const ConsolePhone&) = delete;
+
+  bool ok() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  void Send(const std::string& line) {
+    const std::string text = line + "\n";
+    [[maybe_unused]] ssize_t n = ::write(input_, text.data(), text.size());
+  }
+  // The time of the first line from `from` on that contains `part`; `from` moves past it.
+  std::optional<Clock::time_point> WaitLine(const std::string& part, std::size_t& from,
+                                            std::chrono::milliseconds timeout) {
+    std::unique_lock lock(lock_);
+    std::optional<Clock::time_point> at;
+    changed_.wait_for(lock, timeout, [&] {
+      for (; from < lines_.size(); ++from) {
+        if (lines_[from].second.find(part) != std::string::npos) {
+          at = lines_[from].first;
+          ++from;
+          return true;
+        }
+      }
+      return false;
+    });
+    return at;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  std::thread reader_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<std::pair<Clock::time_point, std::string>> lines_;
+};
+
+// CPU seconds (user + system) of a process so far, from /proc.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);
+    if (i == 15) break;
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Peak resident memory of a process so far, in MB.
+double ProcessPeakMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+struct Result {
+  std::string client;
+  std::vector<double> setups;
+  double cpu = 0;
+  double peakMb = 0;
+};
+
+// baresip with its console, ALSA through the PulseAudio plug-in, G.711 only.
+std::optional<Result> RunBaresip(const std::filesystem::path& run, std::uint16_t gatewayPort,
+                                 std::uint16_t localPort, int calls, int talkSeconds) {
+  namespace fs = std::filesystem;
+  const fs::path folder = run / "baresip";
+  fs::create_directories(folder);
+  std::ofstream(folder / "config")
+      << "poll_method epoll\nsip_listen 127.0.0.1:" << localPort
+      << "\naudio_player alsa,pulse\naudio_source alsa,pulse\naudio_alert alsa,pulse\n"
+         "module_path /usr/lib/baresip/modules\nmodule stdio.so\nmodule g711.so\n"
+         "module alsa.so\nmodule_app account.so\nmodule_app menu.so\n";
+  std::ofstream(folder / "accounts") << "<sip:demo@127.0.0.1>;auth_pass=demo;regint=0\n";
+  ConsolePhone phone({"baresip", "-f", folder.string()});
+  std::size_t seen = 0;
+  if (!phone.ok() || !phone.WaitLine("baresip is ready", seen, 10s)) return std::nullopt;
+  const std::string target = "/dial sip:4420123456@127.0.0.1:" + std::to_string(gatewayPort);
+  auto call = [&](std::chrono::milliseconds talk, double* setupMs) {
+    const Clock::time_point dialled = Clock::now();
+    phone.Send(target);
+    const auto established = phone.WaitLine("Call established", seen, 10s);
+    if (!established) return false;
+    if (setupMs) *setupMs = std::chrono::duration<double, std::milli>(*established - dialled).count();
+    std::this_thread::sleep_for(talk);
+    phone.Send("/hangup");
+    return phone.WaitLine("terminated", seen, 10s).has_value();
+  };
+  Result result{"baresip", {}, 0, 0};
+  if (!call(200ms, nullptr)) return std::nullopt;
+  for (int i = 0; i < calls; ++i) {
+    double ms = 0;
+    if (!call(100ms, &ms)) return std::nullopt;
+    result.setups.push_back(ms);
+  }
+  const double before = ProcessCpuSeconds(phone.pid());
+  if (!call(std::chrono::seconds(talkSeconds), nullptr)) return std::nullopt;
+  result.cpu = ProcessCpuSeconds(phone.pid()) - before;
+  result.peakMb = ProcessPeakMb(phone.pid());
+  phone.Send("/quit");
+  return result;
+}
+
+void PrintRow(const Result& r) {
+  std::printf("| %s (%zu calls) | %.1f | %.1f..%.1f | %.2f | %.1f |\n", r.client.c_str(),
+              r.setups.size(), Median(r.setups),
+              *std::min_element(r.setups.begin(), r.setups.end()),
+              *std::max_element(r.setups.begin(), r.setups.end()), r.cpu, r.peakMb);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int calls = 20, talkSeconds = 10, base = 27000;
+  bool withOthers = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--calls" && i + 1 < argc) calls = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--talk" && i + 1 < argc) talkSeconds = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--port" && i + 1 < argc) base = std::atoi(argv[++i]);
+    else if (arg == "--only-ours") withOthers = false;
     else {
-      std::printf("usage: %s [--calls N] [--talk SECONDS] [--port BASE]\n", argv[0]);
+      std::printf("usage: %s [--calls N] [--talk SECONDS] [--port BASE] [--only-ours]\n", argv[0]);
       return arg == "--help" ? 0 : 2;
     }
   }
@@ -137,7 +313,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < calls; ++i) {
     double ms = 0;
     if (!call(100ms, &ms)) {
-      std::fprintf(stderr, "call %d did not complete\n", i + 1);
+      std::lock_guard guard(g_lock);
+      std::string seen;
+      for (std::uint32_t status : g_statuses) seen += " " + std::to_string(status);
+      std::fprintf(stderr, "call %d did not complete; statuses:%s\n", i + 1, seen.c_str());
       break;
     }
     setups.push_back(ms);
@@ -152,16 +331,26 @@ int main(int argc, char** argv) {
   if (auto close = reinterpret_cast<qv::StCloseTarqFunction>(::dlsym(handle, qv::kStCloseTarqSymbol))) {
     close();
   }
+  std::optional<Result> baresip;
+  if (!setups.empty() && talked && withOthers) {
+    baresip = RunBaresip(run, port, static_cast<std::uint16_t>(base + 300), calls, talkSeconds);
+  }
   std::system(stop.c_str());
   fs::remove_all(run);
-
   if (setups.empty() || !talked) return 1;
+
+  const Result ours{"qvusvscp", setups, cpuCall, usage.ru_maxrss / 1024.0};
   std::printf("| client | set-up median ms | set-up min..max ms | CPU s per %d s call | peak RSS MB |\n",
               talkSeconds);
   std::printf("|---|---|---|---|---|\n");
-  std::printf("| qvusvscp (%zu calls) | %.1f | %.1f..%.1f | %.2f | %.1f |\n", setups.size(),
-              Median(setups), *std::min_element(setups.begin(), setups.end()),
-              *std::max_element(setups.begin(), setups.end()), cpuCall,
-              usage.ru_maxrss / 1024.0);
+  PrintRow(ours);
+  if (baresip) {
+    PrintRow(*baresip);
+    std::printf("\nqvusvscp / baresip: set-up %.2f, CPU %.2f, peak RSS %.2f\n",
+                Median(ours.setups) / Median(baresip->setups), ours.cpu / baresip->cpu,
+                ours.peakMb / baresip->peakMb);
+  } else if (withOthers) {
+    std::printf("| baresip | did not complete its calls | | | |\n");
+  }
   return 0;
 }
