@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/window_messages.h"
 #include "skin/button_element.h"
 #include "skin/skin_fonts.h"
 #include "skin/skin_groups.h"
@@ -151,6 +152,51 @@ TEST_F(ButtonTracking, PressedImageSetsTheElementSizeAndLitDrawsIt) {
   EXPECT_EQ(PaintedAt(skin, 39, 39), kPressedRed);
   EXPECT_EQ(PaintedAt(skin, 40, 40), kBackground);
   EXPECT_FALSE(window.invalidated.empty());
+}
+
+// The main window replaces the whole skin while handling a click (a skin switch).
+class SkinReplacer : public QObject {
+ public:
+  explicit SkinReplacer(std::unique_ptr<LoadedSkin>& skin) : skin_(skin) { SetMainWindow(this); }
+  ~SkinReplacer() override { SetMainWindow(nullptr); }
+  bool event(QEvent* event) override {
+    if (event->type() != WindowMessageEvent::eventType()) return QObject::event(event);
+    if (static_cast<WindowMessageEvent*>(event)->message() == kElementClicked) {
+      skin_ = std::make_unique<LoadedSkin>(ButtonSkin().Build());
+      ++replaced;
+    }
+    return true;
+  }
+  int replaced = 0;
+
+ private:
+  std::unique_ptr<LoadedSkin>& skin_;
+};
+
+TEST(ButtonClick, HandlerMayReplaceTheSkinThatWasClicked) {
+  FakeSkinWindow window;
+  auto loaded = std::make_unique<LoadedSkin>(ButtonSkin().Build());
+  SkinReplacer replacer(loaded);
+  SkinDescription* clicked = &loaded->skin();
+  clicked->OnLButtonDown(30, 30);
+  clicked->OnLButtonUp(30, 30);  // the skin is gone when this returns
+  EXPECT_EQ(replacer.replaced, 1);
+  EXPECT_EQ(ActiveSkinTracker(), nullptr);
+  EXPECT_FALSE(window.captured);
+  // The new skin works as the old one did.
+  loaded->skin().OnLButtonDown(30, 30);
+  loaded->skin().OnLButtonUp(30, 30);
+  EXPECT_EQ(replacer.replaced, 2);
+}
+
+TEST(ButtonClick, SkinDestroyedWhileTrackingLeavesNoTracker) {
+  FakeSkinWindow window;
+  auto loaded = std::make_unique<LoadedSkin>(ButtonSkin().Build());
+  loaded->skin().OnLButtonDown(30, 30);
+  ASSERT_NE(ActiveSkinTracker(), nullptr);
+  loaded.reset();
+  EXPECT_EQ(ActiveSkinTracker(), nullptr);
+  EXPECT_FALSE(window.captured);
 }
 
 // ---- text
