@@ -68,8 +68,9 @@ class DropDownTracker : public SkinTracker {
     if (!chosen_) return;
     const int attr = list_.attr();
     if (attr & kAttrCountryList) {
+      // Rows are "name  code" and names hold blanks too: the code follows the last blank.
       const std::string& text = list_.selectedText();
-      const std::size_t blank = text.find(' ');
+      const std::size_t blank = text.rfind(' ');
       if (blank == std::string::npos) return;
       list_.setSelectedText(text.substr(blank + 1));
       PostSkinMessage(kEntryDone, static_cast<std::uintptr_t>(list_.groupId()), list_.elementId());

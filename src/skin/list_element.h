@@ -16,7 +16,7 @@ class ListElement : public ButtonElement {
   void OnLButtonDown(const SkinMap& map, int x, int y) override;
   void OnMouseMove(const SkinMap& map, int x, int y) override;
 
-  // The chosen row's text (after a country choice, its part after the first blank).
+  // The chosen row's text (after a country choice, its part after the last blank).
   const std::string& selectedText() const { return selected_; }
   void setSelectedText(std::string text) { selected_ = std::move(text); }
 

@@ -59,7 +59,7 @@ class FakeRows : public SkinListSource {
   ~FakeRows() override { SetSkinListSource(nullptr); }
   std::optional<std::vector<std::string>> Rows(int attr) override {
     asked.push_back(attr);
-    if (attr & kAttrCountryList) return std::vector<std::string>{"Canada 1", "Nowhere", "France 33"};
+    if (attr & kAttrCountryList) return std::vector<std::string>{"Canada  1", "Nowhere", "United Kingdom  44"};
     if (attr & kAttrDirectoryList) return menu;
     return std::nullopt;
   }
@@ -144,6 +144,15 @@ TEST_F(EntryTest, CountryRowWithoutABlankSendsNothing) {
   ASSERT_EQ(recorder.Only(kEntryDone).size(), 1u);
   group.TakeChosenCode();
   EXPECT_EQ(group.GetValue().CountryCode(), "1");
+
+  // A name with a blank of its own: the code is what follows the last blank.
+  DropDownList& third = OpenList(50, 30);
+  const QPoint kingdom = RowPoint(third, 2);
+  skin.OnMouseMove(kingdom.x(), kingdom.y());
+  skin.OnLButtonUp(kingdom.x(), kingdom.y());
+  ASSERT_EQ(recorder.Only(kEntryDone).size(), 2u);
+  group.TakeChosenCode();
+  EXPECT_EQ(group.GetValue().CountryCode(), "44");
 }
 
 TEST_F(EntryTest, ReleaseOfTheOpeningClickKeepsTheListOpen) {
