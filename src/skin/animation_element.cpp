@@ -24,11 +24,21 @@ void AnimationElement::SetImage(int role, const std::string& fileName) {
   if (name) fileName_ = name->substr(0, kImageNameCapacity);
 }
 
+void AnimationElement::SetExternalData(std::string data) {
+  std::lock_guard guard(externalLock_);
+  external_ = std::move(data);
+}
+
 void AnimationElement::Unload() {
+  {
+    std::lock_guard guard(framesLock_);
+    frameCount_ = 0;
+    delays_.clear();
+    current_ = 0;
+  }
   frames_.clear();
   still_.Clear();
   surface_ = QImage();
-  current_ = 0;
   loaded_ = false;
   isGif_ = false;
 }
@@ -63,13 +73,23 @@ bool AnimationElement::LoadFromData(const char* data, std::size_t size) {
     frame.image = onScreen ? decoded.copy(file.left, file.top, file.width, file.height) : decoded;
     frames_.push_back(std::move(frame));
   }
+  {
+    std::lock_guard guard(framesLock_);
+    for (const Frame& frame : frames_) delays_.push_back(frame.delay);
+    frameCount_ = static_cast<int>(frames_.size());
+  }
   loaded_ = !frames_.empty();
   return loaded_;
 }
 
 void AnimationElement::LoadImages(SkinPackage& package, const QImage&) {
   if (fedFromOutside_) {
-    if (!external_.empty()) LoadFromData(external_.data(), external_.size());
+    std::string data;
+    {
+      std::lock_guard guard(externalLock_);
+      data = external_;
+    }
+    if (!data.empty()) LoadFromData(data.data(), data.size());
     return;
   }
   if (fileName_.empty()) SetImage(kImagePressed, "");
@@ -94,7 +114,8 @@ void AnimationElement::Draw(SkinCanvas& canvas) {
     {
       QPainter painter(&surface_);
       painter.drawImage(QPoint(0, 0), canvas.image, target);
-      for (int i = 0; i <= current_ && i < static_cast<int>(frames_.size()); ++i)
+      const int current = current_.load();
+      for (int i = 0; i <= current && i < static_cast<int>(frames_.size()); ++i)
         painter.drawImage(QPoint(frames_[i].left, frames_[i].top), frames_[i].image);
     }
     canvas.painter.drawImage(target.topLeft(), surface_);
@@ -113,9 +134,10 @@ bool AnimationElement::HitTest(const SkinMap& map, int x, int y) const {
 }
 
 int AnimationElement::SetFrame(int index) {
-  if (index < 0 || index >= static_cast<int>(frames_.size())) return kOutOfRange;
+  std::lock_guard guard(framesLock_);
+  if (index < 0 || index >= static_cast<int>(delays_.size())) return kOutOfRange;
   current_ = index;
-  return frames_[static_cast<std::size_t>(index)].delay;
+  return delays_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace qv

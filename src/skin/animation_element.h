@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,21 +32,22 @@ class AnimationElement : public SkinElement {
   bool HitTest(const SkinMap& map, int x, int y) const override;
   void SetImage(int role, const std::string& fileName) override;
 
-  // Outside 0 ... frames - 1: 1,000 and no change; else the frame's delay.
+  // Outside 0 ... frames - 1: 1,000 and no change; else the frame's delay. The banner
+  // thread may call it while the window paints; frames only change on the UI thread.
   int SetFrame(int index);
 
   // Loads the picture from bytes (the package member, or data fed from outside).
   bool LoadFromData(const char* data, std::size_t size);
-  // Bytes fed from outside (the ad banner) for the next LoadImages.
-  void SetExternalData(std::string data) { external_ = std::move(data); }
+  // Bytes fed from outside (the ad banner) for the next LoadImages; any thread.
+  void SetExternalData(std::string data);
 
   bool fedFromOutside() const { return fedFromOutside_; }
   const std::string& source() const { return source_; }
   const std::string& fileName() const { return fileName_; }
   bool loaded() const { return loaded_; }
   bool isGif() const { return isGif_; }
-  int frameCount() const { return static_cast<int>(frames_.size()); }
-  int currentFrame() const { return current_; }
+  int frameCount() const { return frameCount_.load(); }
+  int currentFrame() const { return current_.load(); }
   const std::vector<Frame>& frames() const { return frames_; }
   bool hasStill() const { return !still_.IsEmpty(); }
 
@@ -58,7 +61,13 @@ class AnimationElement : public SkinElement {
   bool isGif_ = false;
   bool loaded_ = false;
   std::vector<Frame> frames_;
-  int current_ = 0;
+  // What the banner thread reads through SetFrame, under the lock; the pictures
+  // themselves are touched on the UI thread only.
+  std::mutex framesLock_;
+  std::vector<int> delays_;
+  std::atomic<int> frameCount_{0};
+  std::atomic<int> current_{0};
+  std::mutex externalLock_;
   SkinPicture still_;
   QImage surface_;
 };
