@@ -68,4 +68,22 @@ echo "-- what the call left"
 for state in 2 3 4 5 1; do trace_has "call status : $state" || fail "no call state $state"; done
 grep -q "4155550123" data/redial.dat || fail "the redial file lacks the number"
 grep -q "demo1234" log/trace.txt && fail "the password reached the trace"
+
+echo "-- a call the gateway refuses as busy is reported to the service with its code"
+pkill -f "$work/install/quorvinkestivane" || true
+not_running() { ! pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
+until_true 10 not_running || fail "the program did not end"
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --gateway "127.0.0.1:$QV_GATEWAY_PORT_486" >/dev/null
+# shellcheck disable=SC1091
+. "$work/demo/demo.env"
+: > log/trace.txt
+./qvkestu || fail "launcher ended with $?"
+until_true 20 ./qvctl state || fail "the control socket does not answer after the restart"
+./qvctl dial 1 2125550199
+until_true 20 trace_has "call status : 1" || fail "the busy call did not end"
+reports() { curl -s "http://127.0.0.1:$QV_DEMO_HTTP_PORT/demo/reports?kind=call"; }
+reported() { reports | grep -q ' demo '; }
+until_true 10 reported || fail "no call report reached the service"
+reports
+reports | grep -q "er=" || fail "the call report has no error code"
 echo "ok"
