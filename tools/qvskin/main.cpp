@@ -127,10 +127,17 @@ int Usage() {
   return 2;
 }
 
+// Qt's start-up notes (no runtime folder on a headless machine) are not the author's business.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:")) return;
+  std::cerr << "qvskin: " << message.toStdString() << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  qInstallMessageHandler(QuietQtMessages);
   // Fonts and images need a GUI application, never a screen.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
