@@ -53,6 +53,7 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
   passwordEdit_->setObjectName("1057");
   passwordEdit_->setMaxLength(20);
   passwordEdit_->setEchoMode(QLineEdit::Password);
+  userEdit_->setMinimumWidth(230);
   userLabel_ = new QLabel("User ID", this);
   passwordLabel_ = new QLabel("Password", this);
   form->addRow("Site", siteList_);
@@ -81,12 +82,17 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
   connect(siteList_, &QComboBox::activated, this, &SignInDialog::OnSiteChosen);
 
   auto* layout = new QVBoxLayout(this);
+  // The dialog follows its contents: the guest note needs more room than the fields.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  auto* heading = new QLabel(QStringLiteral("<span style='font-size:15pt; font-weight:600;"
+                                            " color:#1f9d55'>quorvin</span>"),
+                             this);
+  layout->addWidget(heading);
   layout->addLayout(form);
   layout->addWidget(rememberBox_);
   layout->addWidget(guestBox_);
   layout->addWidget(guestNote_);
   layout->addWidget(buttons);
-  setMinimumWidth(340);
 }
 
 SignInDialog::~SignInDialog() = default;
