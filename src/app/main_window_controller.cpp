@@ -52,8 +52,11 @@ int SettingsPageOfCommand(unsigned command) {
 }  // namespace
 
 MainWindowController::MainWindowController(MainWindowParts parts)
-    : parts_(parts), redialList_(parts.profile), callHistory_(parts.profile) {
-  calls_ = std::make_unique<CallHandlers>(CallParts{parts_.callEngine, parts_.profile, *this, *this,
+    : parts_(parts),
+      screen_([this] { return skin_.get(); }, [this] { parts_.host.BringToFront(); }),
+      redialList_(parts.profile),
+      callHistory_(parts.profile) {
+  calls_ = std::make_unique<CallHandlers>(CallParts{parts_.callEngine, parts_.profile, screen_, *this,
                                                     parts_.prompts, parts_.boxes, redialList_,
                                                     callHistory_, parts_.reportEnvironment});
   SetSkinListSource(this);
@@ -79,6 +82,10 @@ MediaGroup* MainWindowController::Media() const {
 }
 
 bool MainWindowController::LoadSkin() {
+  // The number entry starts with the profile's country code.
+  std::string countryCode;
+  parts_.profile.GetCountryCode(countryCode);
+  SetSkinCountryCode(countryCode);
   skin_ = std::make_unique<SkinDescription>();
   if (!skin_->LoadDescription()) {
     TraceLog(kTraceError, "fail to create skin");
@@ -120,7 +127,7 @@ bool MainWindowController::Open() {
     lcd->SetMessageIds(5, 10);
   }
   const std::string balance = calls_->SendCallReport();
-  if (showRates_) SetBalance(balance);
+  if (showRates_) ShowBalanceText(balance);
   if (service) service->ClientInfoRequest(parts_.clientEnvironment);
   SetSlidersFromEngine();
   PlaceAndAttachSkin();
@@ -354,9 +361,9 @@ bool MainWindowController::OnCharacter(char c) {
     switch (meaning.action) {
       case KeyAction::Digit:
         if (meaning.tone) parts_.engine.PlayKeyTone(meaning.tone);
-        AppendDigit(c);
+        screen_.AppendDigit(c);
         return true;
-      case KeyAction::AppendQuiet: AppendDigit(c); return true;
+      case KeyAction::AppendQuiet: screen_.AppendDigit(c); return true;
       case KeyAction::DeleteLast:
         if (NumberEntryGroup* entry = NumberEntry()) entry->DeleteLastDigit();
         else if (LcdGroup* lcd = Lcd()) lcd->DeleteLastDigit();
@@ -382,7 +389,7 @@ void MainWindowController::OnElementClicked(const SkinElement& element) {
         else if (id == 11) key = '#';
         if (!key) return;
         parts_.engine.PlayKeyTone(key);
-        AppendDigit(key);
+        screen_.AppendDigit(key);
         return;
       }
       case kGroupSystem:
@@ -404,7 +411,7 @@ void MainWindowController::OnElementClicked(const SkinElement& element) {
         if (id == 0) {
           OnDialKey();
         } else if (id == 1) {
-          ClearNumber();
+          screen_.ClearNumber();
         } else if (id == 2 && !PausedByManager()) {
           calls_->StartCall();
         }
@@ -421,7 +428,7 @@ void MainWindowController::OnDialKey() {
   auto* key = skin_ ? dynamic_cast<DButtonElement*>(skin_->FindElement(kGroupDialBox, 0)) : nullptr;
   if (key && key->toggled()) {
     parts_.engine.HangUp();
-    SetDialKeyFace(DialKeyFace::kDial);
+    screen_.SetDialKeyFace(DialKeyFace::kDial);
     return;
   }
   if (CallState() != 1 || dialKeyBusy_) return;
@@ -435,26 +442,26 @@ void MainWindowController::ShowCallState() {
   switch (call.callState) {
     case 1:
       if (LcdGroup* lcd = Lcd()) lcd->SetTime(ClockText(std::time(nullptr)), false);
-      SetMessageIds(5, 10);
-      if (showRates_) SetBalance(lastBalanceText_);
+      screen_.SetMessageIds(5, 10);
+      if (showRates_) ShowBalanceText(lastBalanceText_);
       if (managerSession_) managerSession_->SendBalance();
       break;
     case 2:
     case 3:
-      SetMessageIds(6, 0);
-      SetPhoneNumber(call.destination);
-      SetDialKeyFace(DialKeyFace::kHangUp);
+      screen_.SetMessageIds(6, 0);
+      screen_.SetPhoneNumber(call.destination);
+      screen_.SetDialKeyFace(DialKeyFace::kHangUp);
       break;
     case 4:
-      SetMessageIds(7, 0);
-      SetPhoneNumber(call.destination);
-      SetDialKeyFace(DialKeyFace::kHangUp);
-      SetAccountPanel(calls_->accountRecord().texts);
-      SetAccountPanelVisible(true);
+      screen_.SetMessageIds(7, 0);
+      screen_.SetPhoneNumber(call.destination);
+      screen_.SetDialKeyFace(DialKeyFace::kHangUp);
+      screen_.SetAccountPanel(calls_->accountRecord().texts);
+      screen_.SetAccountPanelVisible(true);
       parts_.host.ShowRecordWindow(true);
       break;
     case 5:
-      if (LastErrorCode().empty()) SetMessageIds(8, 0);
+      if (LastErrorCode().empty()) screen_.SetMessageIds(8, 0);
       break;
     default:
       break;
@@ -466,14 +473,14 @@ void MainWindowController::OnSkinChanged() {
   parts_.host.SetWaitCursor(true);
   const DialNumber number = [this] {
     DialNumber value;
-    GetDialledValue(value);
+    screen_.GetDialledValue(value);
     return value;
   }();
   AbandonSkinTracking();
   DropElementFocus();
   skin_.reset();
   if (LoadSkin()) {
-    SetDialledValue(number);
+    screen_.SetDialledValue(number);
     ShowCallState();
     SetSlidersFromEngine();
   }
@@ -482,81 +489,6 @@ void MainWindowController::OnSkinChanged() {
   parts_.host.StartClockTimer();
   parts_.host.SetWaitCursor(false);
 }
-
-// --- CallScreen ---------------------------------------------------------------------------
-
-void MainWindowController::SetMessageIds(int first, int second) {
-  if (LcdGroup* lcd = Lcd()) lcd->SetMessageIds(first, second);
-}
-
-void MainWindowController::SetMessages(const std::string& first, const std::string& second) {
-  if (LcdGroup* lcd = Lcd()) lcd->SetMessages(first, second);
-}
-
-void MainWindowController::SetPhoneNumber(const std::string& text) {
-  if (LcdGroup* lcd = Lcd()) lcd->SetPhoneNumber(text);
-}
-
-void MainWindowController::SetBalance(const std::string& text) {
-  lastBalanceText_ = text;
-  if (LcdGroup* lcd = Lcd()) lcd->SetBalance(text);
-}
-
-bool MainWindowController::GetDialledValue(DialNumber& value) {
-  if (NumberEntryGroup* entry = NumberEntry()) {
-    value = entry->GetValue();
-    return true;
-  }
-  if (LcdGroup* lcd = Lcd()) {
-    value = lcd->value();
-    return true;
-  }
-  return false;
-}
-
-void MainWindowController::SetDialledValue(const DialNumber& value) {
-  if (NumberEntryGroup* entry = NumberEntry()) entry->SetValue(value);
-  else if (LcdGroup* lcd = Lcd()) lcd->SetValue(value);
-}
-
-void MainWindowController::AppendDigit(char digit) {
-  if (NumberEntryGroup* entry = NumberEntry()) entry->TypeCharacter(digit);
-  else if (LcdGroup* lcd = Lcd()) lcd->AppendDigit(digit);
-}
-
-void MainWindowController::ClearNumber() {
-  if (NumberEntryGroup* entry = NumberEntry()) entry->ClearNumber();
-  else if (LcdGroup* lcd = Lcd()) lcd->ClearNumber();
-}
-
-void MainWindowController::SetDialKeyFace(DialKeyFace face) {
-  if (!skin_) return;
-  if (auto* key = dynamic_cast<DButtonElement*>(skin_->FindElement(kGroupDialBox, 0)))
-    key->SetToggled(face == DialKeyFace::kHangUp);
-}
-
-void MainWindowController::SetAccountPanel(const AccountPanelTexts& texts) {
-  if (!skin_) return;
-  if (auto* panel = dynamic_cast<AccountInfoGroup*>(skin_->FindGroup(kGroupAccountInfo)))
-    panel->SetAccountPanel(texts.userName, texts.callingPlan, texts.timeAvailable,
-                           texts.origination, texts.destination);
-}
-
-void MainWindowController::SetAccountPanelVisible(bool visible) {
-  if (!skin_) return;
-  if (SkinGroup* panel = skin_->FindGroup(kGroupAccountInfo)) SetGroupVisible(*panel, visible);
-}
-
-void MainWindowController::SetAdGroupVisible(bool visible) {
-  if (!skin_) return;
-  if (SkinGroup* ad = skin_->FindGroup(kGroupAd)) SetGroupVisible(*ad, visible);
-}
-
-void MainWindowController::TakeFocusFromElements() { DropElementFocus(); }
-
-void MainWindowController::FocusMainWindow() { DropElementFocus(); }
-
-void MainWindowController::BringToFront() { parts_.host.BringToFront(); }
 
 // --- CallWindowLinks ----------------------------------------------------------------------
 
@@ -601,6 +533,8 @@ void MainWindowController::NotifyBalance(const std::string& balanceText) {
 
 // --- ManagerController --------------------------------------------------------------------
 
+void MainWindowController::BringToFront() { parts_.host.BringToFront(); }
+
 bool MainWindowController::IsIdle() { return CallState() == 1; }
 
 bool MainWindowController::InConnectedCall() { return CallState() == 4; }
@@ -615,7 +549,7 @@ void MainWindowController::Dial(const std::string& countryCode, const std::strin
 
 void MainWindowController::HandsetKey(char key, int kind) {
   if (kind == 1) {
-    ClearNumber();
+    screen_.ClearNumber();
     return;
   }
   if (kind != 0 && kind != 2) return;
@@ -625,10 +559,10 @@ void MainWindowController::HandsetKey(char key, int kind) {
     case 'e': calls_->OnHandsetKey(kHandsetHangUpKey); return;
     case 's':
       if (IsIdle()) calls_->StartCall();
-      else AppendDigit('#');
+      else screen_.AppendDigit('#');
       return;
     case 'f': return;
-    default: AppendDigit(key); return;
+    default: screen_.AppendDigit(key); return;
   }
 }
 
@@ -663,15 +597,20 @@ void MainWindowController::PackInstalled(int kind, const std::string& fileName) 
   }
 }
 
-void MainWindowController::ShowMessages(int firstId, int secondId) { SetMessageIds(firstId, secondId); }
+void MainWindowController::ShowMessages(int firstId, int secondId) { screen_.SetMessageIds(firstId, secondId); }
 
-void MainWindowController::ShowBalance(const std::string& text) { SetBalance(text); }
+void MainWindowController::ShowBalance(const std::string& text) { ShowBalanceText(text); }
+
+void MainWindowController::ShowBalanceText(const std::string& text) {
+  lastBalanceText_ = text;
+  screen_.SetBalance(text);
+}
 
 void MainWindowController::SetCallWaiting(bool on) { parts_.engine.SetCallWaiting(on); }
 
 void MainWindowController::HangUp() {
   parts_.engine.HangUp();
-  ClearNumber();
+  screen_.ClearNumber();
 }
 
 std::string MainWindowController::UserId() { return parts_.callEngine.AccountUserId(); }

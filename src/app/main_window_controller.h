@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "service/account_pages.h"
 #include "service/service_client.h"
+#include "skin/skin_call_screen.h"
 #include "skin/skin_window.h"
 
 namespace qv {
@@ -112,8 +113,7 @@ enum MainWindowCommand : unsigned {
   kCommandStore = 32792,
 };
 
-class MainWindowController : public CallScreen,
-                             public CallWindowLinks,
+class MainWindowController : public CallWindowLinks,
                              public ManagerController,
                              public SkinListSource {
  public:
@@ -144,22 +144,8 @@ class MainWindowController : public CallScreen,
   bool minimised() const { return minimised_; }
   bool showRates() const { return showRates_; }
 
-  // CallScreen.
-  void SetMessageIds(int first, int second) override;
-  void SetMessages(const std::string& first, const std::string& second) override;
-  void SetPhoneNumber(const std::string& text) override;
-  void SetBalance(const std::string& text) override;
-  bool GetDialledValue(DialNumber& value) override;
-  void SetDialledValue(const DialNumber& value) override;
-  void AppendDigit(char digit) override;
-  void ClearNumber() override;
-  void SetDialKeyFace(DialKeyFace face) override;
-  void SetAccountPanel(const AccountPanelTexts& texts) override;
-  void SetAccountPanelVisible(bool visible) override;
-  void SetAdGroupVisible(bool visible) override;
-  void TakeFocusFromElements() override;
-  void FocusMainWindow() override;
-  void BringToFront() override;
+  // What a call shows, on the current skin.
+  CallScreen& screen() { return screen_; }
 
   // CallWindowLinks.
   bool PausedByManager() override;
@@ -173,6 +159,7 @@ class MainWindowController : public CallScreen,
   void NotifyBalance(const std::string& balanceText) override;
 
   // ManagerController.
+  void BringToFront() override;
   bool IsIdle() override;
   bool InConnectedCall() override;
   void Dial(const std::string& countryCode, const std::string& number) override;
@@ -202,6 +189,7 @@ class MainWindowController : public CallScreen,
   void OnListHover(std::uintptr_t wParam, std::intptr_t lParam);
   void OnSkinChanged();
   void OpenErrorPage();
+  void ShowBalanceText(const std::string& text);
   void TypeIntoNumber(char c);
   int CallState();
   // The code of a menu row as last built (the menus leave out pages the service lacks).
@@ -212,6 +200,7 @@ class MainWindowController : public CallScreen,
   MediaGroup* Media() const;
 
   MainWindowParts parts_;
+  SkinCallScreen screen_;
   RedialList redialList_;
   CallHistory callHistory_;
   std::unique_ptr<CallHandlers> calls_;

@@ -118,7 +118,7 @@ class MainWindowControllerTest : public ::testing::Test {
   }
   std::string Dialled() {
     DialNumber value;
-    controller->GetDialledValue(value);
+    controller->screen().GetDialledValue(value);
     return value.FullNumber();
   }
 };
