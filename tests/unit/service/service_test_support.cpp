@@ -14,60 +14,6 @@
 
 namespace qv::service_testing {
 
-TraceFolder::TraceFolder() {
-  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-  char cwd[4096];
-  if (!::getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd");
-  previous_ = cwd;
-  WriteFile("log/trace.txt", "");
-  if (::chdir(dir_.path().toLocal8Bit().constData()) != 0) throw std::runtime_error("chdir");
-  TraceLogStart();
-}
-
-TraceFolder::~TraceFolder() {
-  TraceLogStop();
-  [[maybe_unused]] int ignored = ::chdir(previous_.c_str());
-}
-
-std::string TraceFolder::path() const { return dir_.path().toStdString(); }
-
-std::vector<std::string> TraceFolder::Lines() const {
-  QFile file(dir_.filePath("log/trace.txt"));
-  std::vector<std::string> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  const std::string text = file.readAll().toStdString();
-  constexpr std::size_t kStampLength = 15;  // "MM/DD hh:mm:ss "
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    lines.push_back(line.size() >= kStampLength ? line.substr(kStampLength) : line);
-    start = end + 2;
-  }
-  return lines;
-}
-
-int TraceFolder::Count(const std::string& line) const {
-  auto lines = Lines();
-  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-}
-
-bool TraceFolder::AnyHolds(const std::string& part) const {
-  for (const std::string& line : Lines()) {
-    if (line.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
-
-void TraceFolder::WriteFile(const std::string& relativePath, const std::string& bytes) const {
-  const QString full = dir_.filePath(QString::fromStdString(relativePath));
-  QDir().mkpath(QFileInfo(full).path());
-  QFile file(full);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("write");
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 CredentialProtection::Key TestKey() {
   CredentialProtection::Key key{};
   for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<unsigned char>(i * 11 + 3);

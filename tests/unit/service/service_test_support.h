@@ -11,34 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/trace_folder.h"
 #include "platform/http_transport.h"
 #include "platform/message_box.h"
 #include "settings/profile.h"
 
 namespace qv::service_testing {
 
-// Moves into a fresh folder holding "log/trace.txt" and starts the trace log; everything
-// is undone on destruction.
-class TraceFolder {
- public:
-  TraceFolder();
-  ~TraceFolder();
-  TraceFolder(const TraceFolder&) = delete;
-  TraceFolder& operator=(const TraceFolder&) = delete;
-
-  std::string path() const;
-  // The messages written so far, without their timestamps.
-  std::vector<std::string> Lines() const;
-  // How many lines equal `line` exactly.
-  int Count(const std::string& line) const;
-  // Whether any line holds `part`.
-  bool AnyHolds(const std::string& part) const;
-  void WriteFile(const std::string& relativePath, const std::string& bytes) const;
-
- private:
-  QTemporaryDir dir_;
-  std::string previous_;
-};
+using testing_support::TraceFolder;
 
 // A Profile over temporary machine and user files.
 struct TestProfile {

@@ -91,7 +91,7 @@ TEST_F(SkinCatalogueTest, SavedNameMatchesWithoutRegardToCase) {
   EXPECT_EQ(catalogue.GetCurrentSkinPath(), Image() + "/QuorvinGreen.qvz");
   EXPECT_EQ(catalogue.CurrentIndex(), 1);
   EXPECT_EQ(Saved(), "QUORVINgreen");
-  EXPECT_TRUE(folder_.TraceLines().empty());
+  EXPECT_TRUE(folder_.Lines().empty());
 }
 
 TEST_F(SkinCatalogueTest, TheDefaultSavedNameIsQuorvingreen) {
@@ -114,7 +114,7 @@ TEST_F(SkinCatalogueTest, UnknownSavedNameFallsBackToTheFirstAndSavesIt) {
   EXPECT_EQ(catalogue.Record(3), nullptr);
   EXPECT_EQ(catalogue.Record(-1), nullptr);
   EXPECT_EQ(Saved(), "Alpha");
-  EXPECT_EQ(folder_.TraceLines(),
+  EXPECT_EQ(folder_.Lines(),
             std::vector<std::string>{"fail to find current skin, so use first skin"});
 }
 
@@ -127,7 +127,7 @@ TEST_F(SkinCatalogueTest, NoPackageMeansNoSkinAndA6) {
     EXPECT_EQ(LastErrorCode(), "A6");
     EXPECT_EQ(catalogue.Rescan(), 0);
   }
-  EXPECT_EQ(folder_.TraceLines(), std::vector<std::string>(4, "no skin"));
+  EXPECT_EQ(folder_.Lines(), std::vector<std::string>(4, "no skin"));
   EXPECT_EQ(Saved(), "quorvingreen");
 }
 
@@ -174,7 +174,7 @@ TEST_F(SkinCatalogueTest, SelectingAnUnknownTitleChangesNothing) {
   EXPECT_EQ(catalogue.CurrentIndex(), 0);
   EXPECT_EQ(Saved(), "quorvingreen");
   EXPECT_TRUE(Delivered().empty());
-  EXPECT_EQ(folder_.TraceLines(),
+  EXPECT_EQ(folder_.Lines(),
             std::vector<std::string>{"fail to find skin(nope), so use current skin"});
 }
 

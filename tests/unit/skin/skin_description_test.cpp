@@ -269,7 +269,7 @@ TEST_F(LoadDescriptionTest, FailsWithoutPackageMemberOrRoot) {
   EXPECT_EQ(description.LoadDescription(), 0);
   EXPECT_TRUE(description.groups().empty());
 
-  const std::vector<std::string> lines = folder_.TraceLines();
+  const std::vector<std::string> lines = folder_.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "failed to find file(qvin_table.xml)"),
             lines.end());
 }

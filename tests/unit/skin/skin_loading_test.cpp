@@ -48,7 +48,7 @@ TEST(SkinLoading, MissingOrUndecodableSurfacesFailWithTheirTraceLines) {
     if (c.withBackground) zip.AddDeflated("qvin.jpg", PngFromImage(FilledImage(4, 4, 0xff000000)));
     LoadedSkin loaded(zip.Build());
     EXPECT_EQ(loaded.loadResult(), 0) << c.name;
-    EXPECT_EQ(trace.TraceLines(), c.lines) << c.name;
+    EXPECT_EQ(trace.Lines(), c.lines) << c.name;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(SkinLoading, WithoutACurrentPackageNothingLoads) {
       ProfileStore(trace.path() + "/machine", trace.path() + "/user")));
   SkinDescription skin;
   EXPECT_EQ(skin.LoadImages(), 0);
-  const std::vector<std::string> lines = trace.TraceLines();
+  const std::vector<std::string> lines = trace.Lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "where is the files.");
   EXPECT_EQ(lines.back(), "fail to create dc 0  : 0");

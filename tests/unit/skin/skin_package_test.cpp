@@ -62,7 +62,7 @@ TEST_P(SoundArchives, ExtractsTheExactBytes) {
   const SoundCase& c = GetParam();
   OpenArchive(c.archive());
   EXPECT_EQ(Extract(c.request), c.expected);
-  EXPECT_TRUE(folder_.TraceLines().empty());
+  EXPECT_TRUE(folder_.Lines().empty());
 }
 
 ZipMember WithDescriptor(ZipMember member) {
@@ -195,7 +195,7 @@ TEST_F(SkinPackageTest, TracesTheRequestedNameOnFailure) {
   OpenArchive(ZipBuilder().AddStored("a.gif", "a").Add(shrunk).Build());
   EXPECT_EQ(Extract("Missing.GIF"), std::nullopt);
   EXPECT_EQ(Extract("BAD.gif"), std::nullopt);
-  EXPECT_EQ(folder_.TraceLines(), (std::vector<std::string>{"failed to find file(Missing.GIF)",
+  EXPECT_EQ(folder_.Lines(), (std::vector<std::string>{"failed to find file(Missing.GIF)",
                                                             "failed to extract file(BAD.gif)"}));
   EXPECT_NE(package_.LastFailure().find("12"), std::string::npos) << package_.LastFailure();
   EXPECT_EQ(Extract("a.gif"), "a");  // still usable
@@ -209,7 +209,7 @@ TEST_F(SkinPackageTest, MissingFileOrFolderHasNoMembers) {
   folder_.WriteFile("image/folder.qvz/inside", "x");
   package_.Open(folder_.path() + "/image/folder.qvz");
   EXPECT_EQ(Extract("qvin_table.xml"), std::nullopt);
-  EXPECT_EQ(folder_.TraceLines(), (std::vector<std::string>{"failed to find file(qvin_table.xml)",
+  EXPECT_EQ(folder_.Lines(), (std::vector<std::string>{"failed to find file(qvin_table.xml)",
                                                             "failed to find file(qvin_table.xml)"}));
 }
 
@@ -246,7 +246,7 @@ TEST_P(DamagedArchives, EndInAFailureResult) {
   EXPECT_EQ(Extract("m.gif"), std::nullopt);
   const std::string expected = c.outcome == Outcome::NotFound ? "failed to find file(m.gif)"
                                                               : "failed to extract file(m.gif)";
-  EXPECT_EQ(folder_.TraceLines(), std::vector<std::string>{expected});
+  EXPECT_EQ(folder_.Lines(), std::vector<std::string>{expected});
 }
 
 ZipMember Member(const std::function<void(ZipMember&)>& damage,

@@ -217,7 +217,7 @@ TEST(SkinPicture, RefusedBitmapLoadsThroughTheFallbackWithItsCornerTransparent) 
   EXPECT_TRUE(picture.HasBitmapOnly());
   EXPECT_EQ(picture.width(), 4);
   EXPECT_EQ(picture.height(), 3);
-  EXPECT_EQ(trace.TraceLines(), std::vector<std::string>{"fail to load IPicture2 0x800a01e1"});
+  EXPECT_EQ(trace.Lines(), std::vector<std::string>{"fail to load IPicture2 0x800a01e1"});
   QImage target(6, 5, QImage::Format_RGB32);
   target.fill(Qt::white);
   QPainter painter(&target);
@@ -239,7 +239,7 @@ TEST(SkinPicture, UndecodableBytesFailWithTheirTraceLines) {
   SkinPicture picture;
   EXPECT_FALSE(picture.LoadFromBytes("not an image", 12));
   EXPECT_TRUE(picture.IsEmpty());
-  EXPECT_EQ(trace.TraceLines(), (std::vector<std::string>{"fail to load IPicture2 0x800a01e1",
+  EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"fail to load IPicture2 0x800a01e1",
                                                           "LoadPictureData Failed"}));
 }
 
