@@ -149,7 +149,7 @@ TEST_F(QvctlTest, DialKeyAndInstalledReachTheWindow) {
   EXPECT_TRUE(PumpUntil([&] { return controller_.calls.size() == 8; }));
   EXPECT_EQ(controller_.calls, (Calls{"front", "dial 1 4155550123", "front", "key # 2", "front",
                                       "installed 1 res0407.dll", "front", "installed 0 "}));
-  EXPECT_EQ(trace_.TraceLines(), std::vector<std::string>{"dial 1 4155550123"});
+  EXPECT_EQ(trace_.Lines(), std::vector<std::string>{"dial 1 4155550123"});
 }
 
 TEST_F(QvctlTest, TelLinksAreDialledAsCountryCodeAndNumber) {

@@ -110,7 +110,7 @@ TEST_F(ControlSocketTest, AnOversizedFrameClosesTheConnectionUnread) {
   Write(*socket, Bytes("6a000000 01100000") + std::string(4097, 'x'));
   EXPECT_TRUE(PumpUntil([&] { return socket->state() == QLocalSocket::UnconnectedState; }));
   EXPECT_TRUE(handled.empty());
-  EXPECT_EQ(trace_.TraceLines(),
+  EXPECT_EQ(trace_.Lines(),
             std::vector<std::string>{
                 "control: frame of 4097 bytes is over the limit of 4096; connection closed"});
 

@@ -37,34 +37,4 @@ std::string Bytes(std::string_view hex) {
   return bytes;
 }
 
-TraceFolder::TraceFolder() {
-  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-  char cwd[4096];
-  if (!::getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd");
-  previous_ = cwd;
-  QDir(dir_.path()).mkpath("log");
-  QFile(dir_.filePath("log/trace.txt")).open(QIODevice::WriteOnly);
-  if (::chdir(dir_.path().toLocal8Bit().constData()) != 0) throw std::runtime_error("chdir");
-  TraceLogStart();
-}
-
-TraceFolder::~TraceFolder() {
-  TraceLogStop();
-  [[maybe_unused]] int ignored = ::chdir(previous_.c_str());
-}
-
-std::vector<std::string> TraceFolder::TraceLines() const {
-  QFile file(dir_.filePath("log/trace.txt"));
-  std::vector<std::string> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  const QList<QByteArray> raw = file.readAll().split('\n');
-  constexpr qsizetype kStampLength = 15;  // "MM/DD hh:mm:ss "
-  for (QByteArray line : raw) {
-    line = line.trimmed();
-    if (line.isEmpty()) continue;
-    lines.push_back(line.mid(kStampLength).toStdString());
-  }
-  return lines;
-}
-
 }  // namespace qv::control_testing

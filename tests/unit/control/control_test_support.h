@@ -1,6 +1,8 @@
 // control_test_support.h  a scripted main window and a recording sender for the session.
 #pragma once
 
+#include "fixtures/trace_folder.h"
+
 #include <QTemporaryDir>
 #include <cstdint>
 #include <string>
@@ -56,19 +58,6 @@ class RecordingSender : public ControlSender {
   void Send(ControlPeer to, const ControlFrame& frame) override { sent.emplace_back(to, frame); }
 };
 
-// Moves into a fresh folder with "log/trace.txt", so trace lines can be read back.
-class TraceFolder {
- public:
-  TraceFolder();
-  ~TraceFolder();
-  TraceFolder(const TraceFolder&) = delete;
-  TraceFolder& operator=(const TraceFolder&) = delete;
-  std::string path() const { return dir_.path().toStdString(); }
-  std::vector<std::string> TraceLines() const;
-
- private:
-  QTemporaryDir dir_;
-  std::string previous_;
-};
+using testing_support::TraceFolder;
 
 }  // namespace qv::control_testing

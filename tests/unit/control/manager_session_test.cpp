@@ -111,7 +111,7 @@ TEST_F(ManagerSessionTest, ShortOrUnknownRequestsAreRefusedUnread) {
   EXPECT_TRUE(controller_.calls.empty());
   EXPECT_TRUE(sender_.sent.empty());
   EXPECT_FALSE(session_.paused());
-  const std::vector<std::string> lines = trace_.TraceLines();
+  const std::vector<std::string> lines = trace_.Lines();
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "control: dial with 7 bytes refused, 8 needed");
   EXPECT_EQ(lines[6], "control: register with 11 bytes refused, 12 needed");
@@ -125,7 +125,7 @@ TEST_F(ManagerSessionTest, LongerDataIsAcceptedAndTextsStopAtTheirField) {
   ControlFrame code = {kControlDial, std::string("\0\0\0\0" "1234" "555", 11)};
   session_.OnFrame(kOther, code);  // a country code filling its field has no NUL
   EXPECT_EQ(controller_.calls, (Calls{"front", "dial 49 301234", "front", "dial 1234 555"}));
-  EXPECT_EQ(trace_.TraceLines(), (std::vector<std::string>{"dial 49 301234", "dial 1234 555"}));
+  EXPECT_EQ(trace_.Lines(), (std::vector<std::string>{"dial 49 301234", "dial 1234 555"}));
 }
 
 TEST_F(ManagerSessionTest, DialGoesThroughAPauseButOnlyWhileIdle) {
