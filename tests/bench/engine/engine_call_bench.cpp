@@ -4,8 +4,9 @@
 //
 //   engine_call_bench [--calls N] [--talk SECONDS] [--port BASE] [--only-ours]
 //
-// Next to it, baresip places the same calls to the same gateway in the same run (its
-// console driven through a pipe; set-up = dial command to "Call established").
+// Next to it, baresip and linphonec place the same calls to the same gateway in the same
+// run (their consoles driven through pipes; set-up = dial command to the line saying the
+// call is established; CPU and peak memory from /proc).
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -40,7 +41,11 @@ std::condition_variable g_changed;
 std::vector<std::uint32_t> g_statuses;
 Clock::time_point g_connectedAt;
 
-void OnEvent(std::uint32_t event, std::uint32_t value1, std::uintptr_t) {
+void OnEvent(std::uint32_t event, std::uint32_t value1, std::uintptr_t value2) {
+  if (event == qv::kTarqEventCallError) std::fprintf(stderr, "call error %u\n", value1);
+  if (event == qv::kTarqEventTrace && value1 == 0 && std::getenv("QV_BENCH_TRACE")) {
+    std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(value2));
+  }
   if (event != qv::kTarqEventCallStatus) return;
   std::lock_guard guard(g_lock);
   if (value1 == 4) g_connectedAt = Clock::now();
@@ -206,7 +211,7 @@ std::optional<Result> RunBaresip(const std::filesystem::path& run, std::uint16_t
       << "\naudio_player alsa,pulse\naudio_source alsa,pulse\naudio_alert alsa,pulse\n"
          "module_path /usr/lib/baresip/modules\nmodule stdio.so\nmodule g711.so\n"
          "module alsa.so\nmodule_app account.so\nmodule_app menu.so\n";
-  std::ofstream(folder / "accounts") << "<sip:demo@127.0.0.1>;auth_pass=demo;regint=0\n";
+  std::ofstream(folder / "accounts") << "<sip:demo@127.0.0.1>;auth_pass=demo1234;regint=0\n";
   ConsolePhone phone({"baresip", "-f", folder.string()});
   std::size_t seen = 0;
   if (!phone.ok() || !phone.WaitLine("baresip is ready", seen, 10s)) return std::nullopt;
@@ -233,6 +238,53 @@ std::optional<Result> RunBaresip(const std::filesystem::path& run, std::uint16_t
   result.cpu = ProcessCpuSeconds(phone.pid()) - before;
   result.peakMb = ProcessPeakMb(phone.pid());
   phone.Send("/quit");
+  return result;
+}
+
+// linphonec (liblinphone's console phone) with its own configuration; it opens its SIP
+// port only when told to ("ports sip"), as its network monitor never calls a loopback
+// host reachable.
+std::optional<Result> RunLinphonec(const std::filesystem::path& run, std::uint16_t gatewayPort,
+                                   std::uint16_t localPort, int calls, int talkSeconds) {
+  namespace fs = std::filesystem;
+  const fs::path folder = run / "linphonec";
+  fs::create_directories(folder);
+  std::ofstream(folder / "linphonerc")
+      << "[sip]\nsip_port=" << localPort + 1  // "ports sip" must change it to take effect
+      << "\nsip_tcp_port=0\nsip_tls_port=0\nuse_ipv6=0\nipv6_migration_done=1\n"
+         "contact=sip:demo@127.0.0.1\n[auth_info_0]\nusername=demo\npasswd=demo1234\n"
+         "realm=qvcall\n[video]\ncapture=0\ndisplay=0\nautomatically_initiate=0\n"
+         "[misc]\nmax_calls=1\n";
+  // Line-buffered: into a pipe its console would otherwise hold its lines back.
+  ConsolePhone phone({"stdbuf", "-oL", "linphonec", "-c", (folder / "linphonerc").string()});
+  std::size_t seen = 0;
+  if (!phone.ok()) return std::nullopt;
+  std::this_thread::sleep_for(1s);  // it prints no "ready" line
+  phone.Send("ports sip " + std::to_string(localPort));
+  if (!phone.WaitLine("Setting sip port", seen, 10s)) return std::nullopt;
+  const std::string target = "call sip:4420123456@127.0.0.1:" + std::to_string(gatewayPort);
+  auto call = [&](std::chrono::milliseconds talk, double* setupMs) {
+    const Clock::time_point dialled = Clock::now();
+    phone.Send(target);
+    const auto connected = phone.WaitLine(" connected.", seen, 10s);
+    if (!connected) return false;
+    if (setupMs) *setupMs = std::chrono::duration<double, std::milli>(*connected - dialled).count();
+    std::this_thread::sleep_for(talk);
+    phone.Send("terminate");
+    return phone.WaitLine(" ended (", seen, 10s).has_value();
+  };
+  Result result{"linphonec", {}, 0, 0};
+  if (!call(200ms, nullptr)) return std::nullopt;
+  for (int i = 0; i < calls; ++i) {
+    double ms = 0;
+    if (!call(100ms, &ms)) return std::nullopt;
+    result.setups.push_back(ms);
+  }
+  const double before = ProcessCpuSeconds(phone.pid());
+  if (!call(std::chrono::seconds(talkSeconds), nullptr)) return std::nullopt;
+  result.cpu = ProcessCpuSeconds(phone.pid()) - before;
+  result.peakMb = ProcessPeakMb(phone.pid());
+  phone.Send("quit");
   return result;
 }
 
@@ -295,7 +347,7 @@ int main(int argc, char** argv) {
       std::lock_guard guard(g_lock);
       g_statuses.clear();
     }
-    engine->put_billingInfo("demo", "demo", 100001);
+    engine->put_billingInfo("demo", "demo1234", 100001);
     const Clock::time_point dialled = Clock::now();
     engine->Dial("4420123456", 0, 1);
     if (!WaitStatus(4, 10s)) return false;
@@ -331,9 +383,10 @@ int main(int argc, char** argv) {
   if (auto close = reinterpret_cast<qv::StCloseTarqFunction>(::dlsym(handle, qv::kStCloseTarqSymbol))) {
     close();
   }
-  std::optional<Result> baresip;
+  std::optional<Result> baresip, linphonec;
   if (!setups.empty() && talked && withOthers) {
     baresip = RunBaresip(run, port, static_cast<std::uint16_t>(base + 300), calls, talkSeconds);
+    linphonec = RunLinphonec(run, port, static_cast<std::uint16_t>(base + 302), calls, talkSeconds);
   }
   std::system(stop.c_str());
   fs::remove_all(run);
@@ -344,13 +397,17 @@ int main(int argc, char** argv) {
               talkSeconds);
   std::printf("|---|---|---|---|---|\n");
   PrintRow(ours);
-  if (baresip) {
-    PrintRow(*baresip);
-    std::printf("\nqvusvscp / baresip: set-up %.2f, CPU %.2f, peak RSS %.2f\n",
-                Median(ours.setups) / Median(baresip->setups), ours.cpu / baresip->cpu,
-                ours.peakMb / baresip->peakMb);
-  } else if (withOthers) {
-    std::printf("| baresip | did not complete its calls | | | |\n");
+  for (const auto* other : {&baresip, &linphonec}) {
+    if (*other) PrintRow(**other);
+  }
+  std::printf("\n");
+  if (withOthers && !baresip) std::printf("baresip did not complete its calls\n");
+  if (withOthers && !linphonec) std::printf("linphonec did not complete its calls\n");
+  for (const auto* other : {&baresip, &linphonec}) {
+    if (!*other) continue;
+    const Result& r = **other;
+    std::printf("qvusvscp / %s: set-up %.2f, CPU %.2f, peak RSS %.2f\n", r.client.c_str(),
+                Median(ours.setups) / Median(r.setups), ours.cpu / r.cpu, ours.peakMb / r.peakMb);
   }
   return 0;
 }
