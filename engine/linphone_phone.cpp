@@ -372,10 +372,19 @@ void LinphonePhone::Answer(std::int32_t answer) {
     return;
   }
   if (current_) {
-    // One call at a time: the waiting call is taken once the current one has ended.
+    // One call at a time: the current call is ended and the waiting one taken as soon as
+    // the stack has let go of it.
+    acceptWhenFree_ = true;
     Hangup();
     return;
   }
+  AcceptIncoming();
+}
+
+void LinphonePhone::AcceptIncoming() {
+  acceptWhenFree_ = false;
+  if (!core_ || !incoming_) return;
+  auto call = incoming_;
   incoming_.reset();
   auto params = core_->createCallParams(call);
   params->enableVideo(false);
@@ -494,6 +503,7 @@ void LinphonePhone::CheckTimeouts() {
     EmitProgress(progress_.Advance(CallPhase::Ended, error));
     EmitProgress(progress_.Advance(CallPhase::Released));
     current_.reset();
+    if (acceptWhenFree_) AcceptIncoming();
     return;
   }
   if (current_->hungUpByUs) return;
@@ -546,6 +556,7 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
   if (incoming_ && call == incoming_) {
     if (state == State::End || state == State::Error || state == State::Released) {
       incoming_.reset();
+      acceptWhenFree_ = false;
       Emit(5, 0, 0);  // the caller gave up
     }
     return;
@@ -587,6 +598,7 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
     case State::Released:
       EmitProgress(progress_.Advance(CallPhase::Released));
       current_.reset();
+      if (acceptWhenFree_) AcceptIncoming();
       break;
     default:
       break;

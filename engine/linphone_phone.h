@@ -90,6 +90,7 @@ class LinphonePhone {
   void CheckTimeouts();
   void SampleStatistics();
   void SendStatistics();
+  void AcceptIncoming();
   CallEnd ClassifyEnd(const std::shared_ptr<linphone::Call>& call, int state);
   void ApplyTransports();
   std::string NewRecordingPath() const;
@@ -116,6 +117,7 @@ class LinphonePhone {
 
   std::unique_ptr<CallRecord> current_;
   std::shared_ptr<linphone::Call> incoming_;
+  bool acceptWhenFree_ = false;  // Answer (1) came during a call: take it after the end
   CallProgress progress_;
 
   bool watchPaused_ = false;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -121,6 +122,45 @@ TEST(EngineNetworkTest, IncomingCallIsOfferedAndAnswerConnectsOrRejects) {
     EXPECT_EQ(caller.Wait(), 0) << "sipp saw the call go wrong";
     for (std::uint32_t status : events.Statuses()) EXPECT_NE(status, 4u);
   }
+}
+
+TEST(EngineNetworkTest, AnsweringAWaitingCallEndsTheCurrentOneAndTakesTheNew) {
+  UseGatewaySound();
+  LoadedEngine engine;
+  EventRecorder& events = EventRecorder::Instance();
+  const std::uint16_t port = UnusedUdpPort();
+  engine->put_CallWait(1, 0, port);
+  engine->put_networkType(0);
+  engine->put_tarqGateKeeper(kLoopback, GatewayPort("QV_GATEWAY_PORT"));
+  engine->put_billingInfo("demo", "demo1234", 100001);
+  ASSERT_EQ(engine->Dial("4420123456", 0, 1), 0);
+  ASSERT_TRUE(events.WaitForStatus(4, 10s));
+
+  SippCaller caller(port);
+  ASSERT_TRUE(events.WaitFor(
+      [](const auto& all) {
+        for (const auto& e : all) {
+          if (e.event == kTarqEventIncomingCall && e.value1 == 1) return true;
+        }
+        return false;
+      },
+      10s))
+      << "a call waiting is offered during the call";
+  events.Clear();
+  engine->Answer(1);
+  // The first call ends (5, 1), then the waiting one connects (4) and its caller hangs up.
+  ASSERT_TRUE(events.WaitFor(
+      [](const auto& all) {
+        std::vector<std::uint32_t> statuses;
+        for (const auto& e : all) {
+          if (e.event == kTarqEventCallStatus) statuses.push_back(e.value1);
+        }
+        return statuses.size() >= 3 && statuses[0] == 5 && statuses[1] == 1 &&
+               std::find(statuses.begin() + 2, statuses.end(), 4u) != statuses.end();
+      },
+      10s))
+      << ::testing::PrintToString(events.Statuses());
+  EXPECT_EQ(caller.Wait(), 0) << "the waiting caller was answered and talked";
 }
 
 }  // namespace
