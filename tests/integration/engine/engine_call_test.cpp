@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -155,6 +156,30 @@ TEST_F(EngineCallTest, WithoutSoundTheFileDeviceStillCarriesTheCall) {
   }
   ASSERT_FALSE(statistics.empty());
   EXPECT_GT(statistics[5], 10u) << "the file device sends RTP";
+}
+
+TEST_F(EngineCallTest, RecordingWritesTheCallToAWaveFile) {
+  LoadedEngine engine;
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(engine->RecordStart(), 0);
+  std::this_thread::sleep_for(1000ms);
+  ASSERT_EQ(engine->RecordStop(), 0);
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+  namespace fs = std::filesystem;
+  std::vector<fs::path> recordings;
+  for (const auto& entry : fs::directory_iterator(engine.folder() + "/recordings")) {
+    if (entry.path().extension() == ".wav") recordings.push_back(entry.path());
+  }
+  ASSERT_EQ(recordings.size(), 1u);
+  std::ifstream file(recordings[0], std::ios::binary);
+  char riff[4] = {};
+  file.read(riff, 4);
+  EXPECT_EQ(std::string(riff, 4), "RIFF");
+  // A second of 8 kHz 16-bit audio, both sides mixed: well over 8 KB.
+  EXPECT_GT(fs::file_size(recordings[0]), 8000u);
 }
 
 TEST_F(EngineCallTest, NoQt5LibraryIsMappedIntoTheProcess) {
