@@ -194,6 +194,8 @@ void MainWindow::HideTooltip() {
 
 void MainWindow::ShowRecordWindow(bool show) {
   if (!record_) return;
+  // Beside the main window, never over its keys.
+  if (show) record_->move(frameGeometry().topRight() + QPoint(8, 40));
   if (show) record_->CallConnected();
   else record_->CallOver();
 }
