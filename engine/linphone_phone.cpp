@@ -227,10 +227,16 @@ void LinphonePhone::Iterate() {
   }
 }
 
-bool LinphonePhone::NeedsFastIteration() const {
-  if (incoming_) return true;
-  return current_ && (!current_->connected || current_->hungUpByUs);
+std::chrono::microseconds LinphonePhone::IterationInterval() const {
+  using std::chrono::microseconds;
+  if (Clock::now() < busyUntil_) return microseconds(250);
+  if (acceptWhenFree_ || (current_ && (!current_->connected || current_->hungUpByUs))) {
+    return microseconds(5000);
+  }
+  return microseconds(20000);
 }
+
+void LinphonePhone::MarkBusy() { busyUntil_ = Clock::now() + std::chrono::seconds(1); }
 
 std::vector<SoundCardInfo> LinphonePhone::Cards() const {
   std::vector<SoundCardInfo> cards;
@@ -350,6 +356,7 @@ bool LinphonePhone::Dial(const std::string& number, std::int32_t mode, std::int3
   current_->statistics.number = number;
   current_->statistics.stage = 1;
   EmitProgress(progress_.Begin(false));
+  MarkBusy();
   auto call = core_->inviteAddressWithParams(address, params);
   if (!call) {
     Trace(0, "dial: the stack refused " + uri);
@@ -384,6 +391,7 @@ void LinphonePhone::Answer(std::int32_t answer) {
 void LinphonePhone::AcceptIncoming() {
   acceptWhenFree_ = false;
   if (!core_ || !incoming_) return;
+  MarkBusy();
   auto call = incoming_;
   incoming_.reset();
   auto params = core_->createCallParams(call);
@@ -402,6 +410,7 @@ void LinphonePhone::AcceptIncoming() {
 
 void LinphonePhone::Hangup() {
   if (!core_) return;
+  MarkBusy();
   if (current_ && current_->call) {
     current_->hungUpByUs = true;
     if (current_->connected) SampleStatistics();
@@ -543,6 +552,12 @@ CallEnd LinphonePhone::ClassifyEnd(const std::shared_ptr<linphone::Call>& call, 
 void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int rawState,
                                 const std::string& message) {
   const auto state = static_cast<State>(rawState);
+  // Connected: the set-up is done and the media run on their own thread.
+  if (state == State::Connected || state == State::StreamsRunning) {
+    busyUntil_ = Clock::now();
+  } else {
+    MarkBusy();
+  }
   if (state == State::IncomingReceived) {
     if (incoming_ || (current_ && !callWaiting_)) {
       call->decline(linphone::Reason::Busy);

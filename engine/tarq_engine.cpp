@@ -19,10 +19,6 @@ using namespace std::chrono_literals;
 constexpr auto kCheckTimeout = 1000ms;
 // Each STUN test of the detection (RFC 3489 retransmits; loopback answers at once).
 constexpr auto kDetectionTestTimeout = 1500ms;
-// The core is iterated fast while a call is set up or torn down (each SIP step costs one
-// iteration), slowly otherwise: the media run on mediastreamer's own thread.
-constexpr auto kFastTick = 2ms;
-constexpr auto kIdleTick = 20ms;
 constexpr auto kVolumeWatchInterval = 500ms;
 
 std::string EngineFolder() {
@@ -99,7 +95,7 @@ void TarqEngine::Loop(std::promise<bool> started) {
     std::deque<std::packaged_task<std::int32_t()>> work;
     {
       std::unique_lock lock(queueLock_);
-      wake_.wait_for(lock, phone_->NeedsFastIteration() ? kFastTick : kIdleTick,
+      wake_.wait_for(lock, phone_->IterationInterval(),
                      [this] { return stopping_ || !tasks_.empty(); });
       work.swap(tasks_);
       if (stopping_ && work.empty()) break;
