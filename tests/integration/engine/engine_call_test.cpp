@@ -182,6 +182,35 @@ TEST_F(EngineCallTest, RecordingWritesTheCallToAWaveFile) {
   EXPECT_GT(fs::file_size(recordings[0]), 8000u);
 }
 
+TEST_F(EngineCallTest, NetworkTypesThatAvoidUdpCarrySipOverTcp) {
+  const std::uint16_t tcpGateway = GatewayPort("QV_GATEWAY_PORT_TCP");
+  const std::uint16_t udpGateway = GatewayPort("QV_GATEWAY_PORT");
+  for (std::int32_t type : {2, 3}) {
+    SCOPED_TRACE("network type " + std::to_string(type));
+    LoadedEngine engine;
+    engine->put_networkType(type);
+    // The gatekeeper check goes the way calls will.
+    EXPECT_EQ(engine->check_tarqGateKeeper(kLoopback, tcpGateway), 0);
+    EXPECT_NE(engine->check_tarqGateKeeper(kLoopback, udpGateway), 0) << "no SIP over TCP there";
+    engine->put_tarqGateKeeper(kLoopback, tcpGateway);
+    engine->put_billingInfo("demo", "demo1234", 100001);
+    ASSERT_EQ(engine->Dial("4420123456", 0, 2), 0);
+    ASSERT_TRUE(events.WaitForStatus(4, 10s)) << "the call over TCP did not connect";
+    std::this_thread::sleep_for(1000ms);
+    engine->Hangup();
+    ASSERT_TRUE(events.WaitForStatus(1, 10s));
+    std::vector<std::uint32_t> statistics;
+    for (const auto& e : events.Events()) {
+      if (e.event == kTarqEventStatistics) statistics = e.statistics;
+    }
+    ASSERT_FALSE(statistics.empty());
+    const char* bytes = reinterpret_cast<const char*>(statistics.data());
+    EXPECT_NE(std::string(bytes + 40).find("tcp"), std::string::npos) << bytes + 40;
+    EXPECT_GT(statistics[2], 10u) << "the media still flow over UDP";
+    events.Clear();
+  }
+}
+
 TEST_F(EngineCallTest, NoQt5LibraryIsMappedIntoTheProcess) {
   LoadedEngine engine;
   std::ifstream maps("/proc/self/maps");
