@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "calling/wave_ctrl.h"
+#include "calling/wave_library.h"
 #include "engine_harness.h"
 #include "wav_tone.h"
 
@@ -219,6 +220,18 @@ TEST_F(WaveLibraryTest, VolumesAreKeptWhereTheServerHasNoMixerAndMuteIsReported)
   wave_->RecordStop();
   const int mute = wave_->GetRecordMute();
   EXPECT_TRUE(mute == 0 || mute == 1 || mute == 2) << mute;
+}
+
+TEST(WaveLibraryLoading, TheProgramsLoaderFindsTheLibraryBesideIt) {
+  UseGatewaySound();
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(QV_STAGE_DIR);  // the program runs in its install folder
+  WaveCtrlPointer wave = CreateWaveCtrl(nullptr, 1);
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(wave);
+  char name[260] = {};
+  EXPECT_NE(wave->GetPlayDeviceNameByID(200, name), 0);
+  EXPECT_STREQ(name, "PulseAudio: QvNullSink");
 }
 
 }  // namespace
