@@ -158,7 +158,8 @@ bool LinphonePhone::Start() {
   config->setInt("sip", "use_ipv6", 0);
   config->setInt("sip", "ipv6_migration_done", 1);
   config->setInt("sip", "auto_net_state_mon", 0);
-  config->setInt("misc", "max_calls", 2);
+  // One call, one waiting, and room for calls given up on that the stack still holds.
+  config->setInt("misc", "max_calls", 4);
   config->setInt("video", "capture", 0);
   config->setInt("video", "display", 0);
   config->setInt("video", "automatically_initiate", 0);
@@ -414,6 +415,12 @@ void LinphonePhone::Hangup() {
   if (current_ && current_->call) {
     current_->hungUpByUs = true;
     if (current_->connected) SampleStatistics();
+    if (!current_->connected && !current_->forcedEnd && !current_->incoming) {
+      // Given up while dialing: a silent gatekeeper gets no CANCEL, so the end is
+      // reported after the grace time instead of when the stack's transaction dies.
+      current_->forcedEnd = CallEnd{};
+      current_->forcedAt = Clock::now();
+    }
     current_->call->terminate();
   } else if (incoming_) {
     Answer(2);

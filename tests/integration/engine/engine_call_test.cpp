@@ -141,6 +141,22 @@ TEST_F(EngineCallTest, GatekeeperWithoutServerFailsTheConnection) {
   EXPECT_TRUE(error == 1 || error == 8) << error;
 }
 
+TEST_F(EngineCallTest, HangingUpWhileTheGatekeeperIsSilentEndsTheCallSoon) {
+  LoadedEngine engine;
+  Dial(engine, UnusedUdpPort(), "demo", "demo1234");
+  std::this_thread::sleep_for(300ms);
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 6s)) << "not after the INVITE's 32 s";
+  EXPECT_EQ(events.FirstError(), 0u) << "the user hung up: no error";
+  EXPECT_EQ(events.Statuses(), (std::vector<std::uint32_t>{2, 5, 1}));
+  // The engine takes the next call.
+  events.Clear();
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s));
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+}
+
 TEST_F(EngineCallTest, WithoutSoundTheFileDeviceStillCarriesTheCall) {
   ::setenv("PULSE_SERVER", "unix:/nonexistent/qv-no-sound", 1);
   LoadedEngine engine;
