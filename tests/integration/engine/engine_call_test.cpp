@@ -1,6 +1,7 @@
 // engine_call_test.cpp  real calls from the engine library to the sipp gateway on loopback.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "engine_harness.h"
+#include "wav_tone.h"
 
 namespace qv::testing {
 namespace {
@@ -225,6 +227,41 @@ TEST_F(EngineCallTest, NetworkTypesThatAvoidUdpCarrySipOverTcp) {
     EXPECT_GT(statistics[2], 10u) << "the media still flow over UDP";
     events.Clear();
   }
+}
+
+// Lines of `pactl list short sink-inputs`: the streams playing on the peers' sound server.
+std::string PlayingStreams() {
+  const std::string command =
+      "PULSE_SERVER='" + GatewayEnvironment().at("PULSE_SERVER") + "' pactl list short sink-inputs";
+  std::string text;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) text += line;
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST_F(EngineCallTest, EndingSoundsAndKeyTonesPlayOnTheSoundServer) {
+  namespace fs = std::filesystem;
+  LoadedEngine engine;
+  EXPECT_EQ(PlayingStreams(), "") << "nothing plays before";
+  const fs::path previous = fs::current_path();
+  fs::current_path(engine.folder());  // the program's relative "sound/..." paths
+  fs::create_directories("sound");
+  ASSERT_TRUE(engine::WriteToneWav("sound/busy.wav", 480, 1500, 8000));
+  const std::int32_t played = engine->play_ending("sound/busy.wav", 2);
+  fs::current_path(previous);
+  EXPECT_EQ(played, 0);
+  bool playing = false;
+  for (int i = 0; i < 20 && !playing; ++i) {
+    playing = !PlayingStreams().empty();
+    if (!playing) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(playing) << "the ending sound reached no sink";
+  EXPECT_NE(engine->play_ending("", 1), 0) << "no file, no sound";
+  EXPECT_EQ(engine->play_dialSound("5"), 0);
+  EXPECT_NE(engine->play_dialSound(""), 0);
 }
 
 TEST_F(EngineCallTest, NoQt5LibraryIsMappedIntoTheProcess) {
