@@ -163,6 +163,8 @@ bool LinphonePhone::Start() {
   config->setInt("video", "capture", 0);
   config->setInt("video", "display", 0);
   config->setInt("video", "automatically_initiate", 0);
+  // Media go back to where the gateway's come from (NATs, and the symmetric type 2).
+  config->setInt("rtp", "symmetric", 1);
   // Every SIP port is chosen by ApplyTransports; nothing binds 5060 meanwhile.
   config->setInt("sip", "sip_port", 0);
   config->setInt("sip", "sip_tcp_port", 0);

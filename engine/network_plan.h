@@ -1,16 +1,22 @@
 // network_plan.h  what the network type and the proxy record change in the engine.
 //
-// Type 0 open          SIP over UDP to the gatekeeper's port; RTP on the predefined port;
-//                      no STUN.
-// Type 1 NAT           as 0, plus STUN against the reflector so the SDP carries our
-//                      public address and port.
-// Type 2 symmetric NAT SIP over TCP (one connection the NAT keeps open); STUN would give
-//                      a wrong port, so none: the gateway must send RTP back to where it
-//                      comes from (symmetric RTP, which the engine always does itself).
+// Every type: RTP (and RTCP) over UDP from "RTP PORT" (any port when 0), symmetric RTP
+// (we send to where the gateway's media come from).
+//
+// Type 0 open          SIP over UDP to the gatekeeper's port; no STUN.
+// Type 1 NAT           as 0, plus STUN against the reflector gatekeeper, so the SDP
+//                      carries our public address and port.
+// Type 2 symmetric NAT SIP over TCP to the gatekeeper's port (one connection the NAT keeps
+//                      open); no STUN (a symmetric NAT maps each destination anew, so
+//                      the STUN answer would be wrong); the gateway must answer RTP
+//                      where it comes from.
 // Type 3 UDP blocked   SIP over TCP to the gatekeeper's port.
 // Type 4 web ports     SIP over TLS to port 443 of the gatekeeper.
-// Type 5 nothing       as 4; a SOCKS proxy from the record carries the SIP connection
-//                      (a local relay, see socks_relay.h).
+// Type 5 nothing       with a usable proxy record ("USE PROXY" 1, type 4 = SOCKS v4 or
+//                      5 = SOCKS v5, a server and a port): SIP over plain TCP to port 443
+//                      of the gatekeeper through the SOCKS proxy (a local relay, see
+//                      socks_relay.h; TLS cannot run over the relay because the stack
+//                      would check the certificate against 127.0.0.1); without one, as 4.
 //
 // What the stack cannot do: RTP only ever travels over UDP (liblinphone has no RTP over
 // TCP/TLS and its tunnel needs a vendor server), so with types 3 to 5 a call is set up
