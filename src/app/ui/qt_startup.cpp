@@ -2,6 +2,8 @@
 #include "app/ui/qt_startup.h"
 
 #include <QProcess>
+#include <QTimer>
+#include <functional>
 
 #include "app/system_probe.h"
 #include "app/ui/main_window.h"
@@ -22,26 +24,61 @@ namespace qv {
 void QtStartupUi::RunAudioWizard() {}
 void QtStartupUi::RunNetworkWizard() {}
 
+namespace {
+
+// Builds the pass's engine on the first question the sign-in dialog asks of it.
+class DeferredSignIn : public SignInBackend {
+ public:
+  explicit DeferredSignIn(std::function<VoiceEngineSignIn*()> engine) : engine_(std::move(engine)) {}
+  bool CanDetectNetwork() const override { return Engine().CanDetectNetwork(); }
+  int DetectorCount() const override { return Engine().DetectorCount(); }
+  bool StartNetworkCheck(int index) override { return Engine().StartNetworkCheck(index); }
+  bool NetworkCheckRunning(int& type) override { return Engine().NetworkCheckRunning(type); }
+  void ApplyNetworkSettings() override { Engine().ApplyNetworkSettings(); }
+  int SignIn(int site, const std::string& host, const std::string& user,
+             const std::string& password) override {
+    return Engine().SignIn(site, host, user, password);
+  }
+  std::string CurrentHost() const override { return Engine().CurrentHost(); }
+
+ private:
+  VoiceEngineSignIn& Engine() const { return *engine_(); }
+  std::function<VoiceEngineSignIn*()> engine_;
+};
+
+}  // namespace
+
 QtEngineOwner::QtEngineOwner(const Profile& profile, MessageBoxes& boxes)
-    : profile_(profile), boxes_(boxes) {}
+    : profile_(profile), boxes_(boxes) {
+  signIn_ = std::make_unique<DeferredSignIn>([this] {
+    voiceEngine();
+    return engineSignIn_.get();
+  });
+}
 
 QtEngineOwner::~QtEngineOwner() = default;
 
-void QtEngineOwner::CreateVoiceEngine() {
-  VoiceEngine::Parts parts;
-  parts.profile = &profile_;
-  parts.boxes = &boxes_;
-  voice_ = std::make_unique<VoiceEngine>(std::move(parts));
-  signIn_ = std::make_unique<VoiceEngineSignIn>(*voice_);
+VoiceEngine* QtEngineOwner::voiceEngine() {
+  if (!voice_ && wanted_) {
+    VoiceEngine::Parts parts;
+    parts.profile = &profile_;
+    parts.boxes = &boxes_;
+    voice_ = std::make_unique<VoiceEngine>(std::move(parts));
+    engineSignIn_ = std::make_unique<VoiceEngineSignIn>(*voice_);
+  }
+  return voice_.get();
 }
 
+SignInBackend& QtEngineOwner::signIn() { return *signIn_; }
+
 void QtEngineOwner::DeleteVoiceEngine() {
-  signIn_.reset();
+  engineSignIn_.reset();
   voice_.reset();
+  wanted_ = false;
 }
 
 void QtEngineOwner::PauseCheckPhoneState(bool pause) {
-  if (voice_) voice_->PauseCheckPhoneState(pause ? 1 : 0);
+  if (VoiceEngine* voice = voiceEngine()) voice->PauseCheckPhoneState(pause ? 1 : 0);
 }
 
 namespace {
@@ -62,7 +99,9 @@ class VoiceEngineRecording : public RecordingControl {
 
 SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) {
   if (!engine_.HasVoiceEngine()) engine_.CreateVoiceEngine();
-  SignInDialog dialog(input, *engine_.signIn(), profile_);
+  SignInDialog dialog(input, engine_.signIn(), profile_);
+  // Shown first, then the engine starts (an automatic sign-in starts it before showing).
+  QTimer::singleShot(100, &dialog, [this] { engine_.voiceEngine(); });
   dialog.exec();
   return dialog.signInResult();
 }

@@ -13,6 +13,7 @@ class MainWindow;
 class MessageBoxes;
 class VoiceEngine;
 class VoiceEngineSignIn;
+class SignInBackend;
 class QtEngineOwner;
 
 class QtStartupUi : public StartupUi {
@@ -33,27 +34,32 @@ class QtStartupUi : public StartupUi {
 };
 
 // Owns the voice engine between sign-in and sign-out: a fresh engine and service client for
-// every pass of the sign-in loop.
+// every pass of the sign-in loop. The engine's sound and SIP start-up takes a while, so the
+// engine asked for by the pass is built when first used, which lets the sign-in dialog
+// appear first.
 class QtEngineOwner : public EngineOwner {
  public:
   QtEngineOwner(const Profile& profile, MessageBoxes& boxes);
   ~QtEngineOwner() override;
-  bool HasVoiceEngine() const override { return signIn_ != nullptr; }
-  void CreateVoiceEngine() override;
+  bool HasVoiceEngine() const override { return wanted_; }
+  void CreateVoiceEngine() override { wanted_ = true; }
   void DeleteVoiceEngine() override;
   void PauseCheckPhoneState(bool pause) override;
 
-  // Empty outside a sign-in pass.
-  VoiceEngine* voiceEngine() const { return voice_.get(); }
-  VoiceEngineSignIn* signIn() const { return signIn_.get(); }
+  // Empty outside a sign-in pass; built on the first call within one.
+  VoiceEngine* voiceEngine();
+  // The sign-in dialog's backend for this pass (it builds the engine when it needs it).
+  SignInBackend& signIn();
   const Profile& profile() const { return profile_; }
   MessageBoxes& boxes() const { return boxes_; }
 
  private:
   const Profile& profile_;
   MessageBoxes& boxes_;
+  bool wanted_ = false;
   std::unique_ptr<VoiceEngine> voice_;
-  std::unique_ptr<VoiceEngineSignIn> signIn_;
+  std::unique_ptr<VoiceEngineSignIn> engineSignIn_;
+  std::unique_ptr<SignInBackend> signIn_;
 };
 
 class QtStartupPlatform : public StartupPlatform {
