@@ -12,7 +12,7 @@ if [ -z "${QV_UNDER_XVFB:-}" ]; then
 fi
 source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
 work=$(mktemp -d)
-trap 'pkill -f "$work/install/quorvinkestivane" 2>/dev/null; "$source_dir/scripts/demo-down" "$work/demo"; rm -rf "$work"' EXIT
+trap 'pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true; "$source_dir/scripts/demo-down" "$work/demo" || true; rm -rf "$work"' EXIT
 cp -r "$stage" "$work/install"
 rm -rf "$work/install/demo/demo-state"
 mkdir -p "$work/runtime"
