@@ -5,7 +5,7 @@
 
 namespace qvdemo {
 
-// Three frames of `width` x `height` pixels, each shown for one second, looping.
-std::string BannerGif(int width = 120, int height = 30);
+// Three frames of `width` x `height` pixels (the bundled skins' banner card), looping.
+std::string BannerGif(int width = 252, int height = 70);
 
 }  // namespace qvdemo

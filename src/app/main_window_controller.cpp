@@ -14,6 +14,7 @@
 #include "service/guest_mode.h"
 #include "service/service_client.h"
 #include "settings/profile.h"
+#include "skin/animation_element.h"
 #include "skin/button_element.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_description.h"
@@ -131,6 +132,7 @@ bool MainWindowController::Open() {
   if (service) service->ClientInfoRequest(parts_.clientEnvironment);
   SetSlidersFromEngine();
   PlaceAndAttachSkin();
+  StartBanners();
   if (!GuestMode()) redialList_.LoadRedialList(calls_->LastDialledNumber());
   parts_.host.CreateTrayIcon();
   parts_.host.StartClockTimer();
@@ -139,13 +141,39 @@ bool MainWindowController::Open() {
 
 void MainWindowController::Close() {
   parts_.host.StopClockTimer();
-  if (skin_) {
-    AbandonSkinTracking();
-    DropElementFocus();
-    skin_.reset();
-  }
+  DropSkin();
   minimised_ = false;
 }
+
+void MainWindowController::DropSkin() {
+  banners_.clear();  // each thread has ended before its element goes
+  if (!skin_) return;
+  AbandonSkinTracking();
+  DropElementFocus();
+  skin_.reset();
+}
+
+void MainWindowController::StartBanners() {
+  if (!skin_) return;
+  for (const auto& group : skin_->groups()) {
+    if (group->groupId() != kGroupAd) continue;
+    auto* banner = dynamic_cast<AnimationElement*>(group->FindElement(0));
+    banners_.push_back(std::make_unique<AdBanner>(banner, group->groupId(), *this));
+  }
+}
+
+bool MainWindowController::FetchAd(const std::string& fileName, std::string& data) {
+  ServiceClient* service = parts_.callEngine.serviceClient();
+  if (!service || service->serviceUnreachable()) return false;
+  std::vector<char> bytes;
+  if (!service->AdRequest(fileName, bytes)) return false;
+  data.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+void MainWindowController::ReloadGroup(int groupId) { parts_.host.PostMessage(kReloadGroupImages, groupId, 0); }
+
+void MainWindowController::RepaintGroup(int groupId) { parts_.host.PostMessage(kMsgRepaintGroup, groupId, 0); }
 
 bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
@@ -217,6 +245,12 @@ bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam
           skin_->ReloadGroupImages(*group);
           parts_.host.RepaintAll();
         }
+      return true;
+    case kMsgRepaintGroup:
+      if (skin_)
+        if (SkinGroup* group = skin_->FindGroup(static_cast<int>(wParam)))
+          if (SkinWindow* window = CurrentSkinWindow())
+            window->Invalidate(QRect(group->x(), group->y(), group->width(), group->height()));
       return true;
     case kMsgCallStatus: calls_->OnCallStatus(static_cast<int>(wParam)); return true;
     case kMsgCallError: calls_->OnCallError(static_cast<int>(wParam)); return true;
@@ -476,15 +510,14 @@ void MainWindowController::OnSkinChanged() {
     screen_.GetDialledValue(value);
     return value;
   }();
-  AbandonSkinTracking();
-  DropElementFocus();
-  skin_.reset();
+  DropSkin();
   if (LoadSkin()) {
     screen_.SetDialledValue(number);
     ShowCallState();
     SetSlidersFromEngine();
   }
   PlaceAndAttachSkin();
+  StartBanners();
   parts_.host.RepaintAll();
   parts_.host.StartClockTimer();
   parts_.host.SetWaitCursor(false);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/clock_display.h"
+#include "ads/ad_banner.h"
 #include "calling/call_engine.h"
 #include "calling/call_handlers.h"
 #include "calling/call_history.h"
@@ -113,7 +114,8 @@ enum MainWindowCommand : unsigned {
   kCommandStore = 32792,
 };
 
-class MainWindowController : public CallWindowLinks,
+class MainWindowController : public AdBannerLinks,
+                             public CallWindowLinks,
                              public ManagerController,
                              public SkinListSource {
  public:
@@ -172,12 +174,20 @@ class MainWindowController : public CallWindowLinks,
   std::string UserId() override;
   ManagerBalance Balance() override;
 
+  // AdBannerLinks: the banner threads' requests (from their own threads).
+  bool FetchAd(const std::string& fileName, std::string& data) override;
+  void ReloadGroup(int groupId) override;
+  void RepaintGroup(int groupId) override;
+
   // SkinListSource: the rows of the skin's drop-down lists.
   std::optional<std::vector<std::string>> Rows(int listAttr) override;
   std::optional<std::intptr_t> RedialEntry(const std::string& formattedNumber) override;
 
  private:
   bool LoadSkin();
+  // The banner threads live exactly as long as the skin's ad groups.
+  void StartBanners();
+  void DropSkin();
   void PlaceAndAttachSkin();
   void SetSlidersFromEngine();
   void ShowCallState();
@@ -205,6 +215,7 @@ class MainWindowController : public CallWindowLinks,
   CallHistory callHistory_;
   std::unique_ptr<CallHandlers> calls_;
   std::unique_ptr<SkinDescription> skin_;
+  std::vector<std::unique_ptr<AdBanner>> banners_;
   ManagerSession* managerSession_ = nullptr;
 
   LastCallLength lastCallLength_;

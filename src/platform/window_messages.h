@@ -20,6 +20,7 @@ enum WindowMessageNumber : unsigned {
   kMsgHelpMenu = 0x408,
   kMsgListHover = 0x409,
   kMsgReloadGroupImages = 0x410,
+  kMsgRepaintGroup = 0x411,  // ours: the banner thread's repaint of its group
   kMsgCallStatus = 0x500,
   kMsgCallError = 0x600,
   kMsgAudioSettings = 0x700,

@@ -89,8 +89,10 @@ void AnimationElement::LoadImages(SkinPackage& package, const QImage&) {
       std::lock_guard guard(externalLock_);
       data = external_;
     }
-    if (!data.empty()) LoadFromData(data.data(), data.size());
-    return;
+    if (data.empty() || LoadFromData(data.data(), data.size())) return;
+    // Data the element cannot show: it becomes the skin's own animation again.
+    fedFromOutside_ = false;
+    SetImage(kImagePressed, "default");
   }
   if (fileName_.empty()) SetImage(kImagePressed, "");
   const char* data = nullptr;

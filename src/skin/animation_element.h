@@ -57,7 +57,7 @@ class AnimationElement : public SkinElement {
   std::string fileName_;
   std::string source_;
   std::string external_;
-  bool fedFromOutside_ = false;
+  std::atomic<bool> fedFromOutside_{false};  // the banner thread reads it once
   bool isGif_ = false;
   bool loaded_ = false;
   std::vector<Frame> frames_;
