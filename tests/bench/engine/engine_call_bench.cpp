@@ -200,6 +200,45 @@ struct Result {
   double peakMb = 0;
 };
 
+// What a console phone is told and what it answers, for the same calls as ours.
+struct ConsoleScript {
+  std::string client;
+  std::string dial;
+  std::string connected;
+  std::string hangUp;
+  std::string ended;
+  std::string quit;
+};
+
+// A warm-up call, `calls` short calls timed from dial to connection, then one call of
+// `talkSeconds` for the CPU time; peak memory at the end.
+std::optional<Result> RunConsoleCalls(ConsolePhone& phone, std::size_t& seen,
+                                      const ConsoleScript& script, int calls, int talkSeconds) {
+  auto call = [&](std::chrono::milliseconds talk, double* setupMs) {
+    const Clock::time_point dialled = Clock::now();
+    phone.Send(script.dial);
+    const auto connected = phone.WaitLine(script.connected, seen, 10s);
+    if (!connected) return false;
+    if (setupMs) *setupMs = std::chrono::duration<double, std::milli>(*connected - dialled).count();
+    std::this_thread::sleep_for(talk);
+    phone.Send(script.hangUp);
+    return phone.WaitLine(script.ended, seen, 10s).has_value();
+  };
+  Result result{script.client, {}, 0, 0};
+  if (!call(200ms, nullptr)) return std::nullopt;
+  for (int i = 0; i < calls; ++i) {
+    double ms = 0;
+    if (!call(100ms, &ms)) return std::nullopt;
+    result.setups.push_back(ms);
+  }
+  const double before = ProcessCpuSeconds(phone.pid());
+  if (!call(std::chrono::seconds(talkSeconds), nullptr)) return std::nullopt;
+  result.cpu = ProcessCpuSeconds(phone.pid()) - before;
+  result.peakMb = ProcessPeakMb(phone.pid());
+  phone.Send(script.quit);
+  return result;
+}
+
 // baresip with its console, ALSA through the PulseAudio plug-in, G.711 only.
 std::optional<Result> RunBaresip(const std::filesystem::path& run, std::uint16_t gatewayPort,
                                  std::uint16_t localPort, int calls, int talkSeconds) {
@@ -215,30 +254,10 @@ std::optional<Result> RunBaresip(const std::filesystem::path& run, std::uint16_t
   ConsolePhone phone({"baresip", "-f", folder.string()});
   std::size_t seen = 0;
   if (!phone.ok() || !phone.WaitLine("baresip is ready", seen, 10s)) return std::nullopt;
-  const std::string target = "/dial sip:4420123456@127.0.0.1:" + std::to_string(gatewayPort);
-  auto call = [&](std::chrono::milliseconds talk, double* setupMs) {
-    const Clock::time_point dialled = Clock::now();
-    phone.Send(target);
-    const auto established = phone.WaitLine("Call established", seen, 10s);
-    if (!established) return false;
-    if (setupMs) *setupMs = std::chrono::duration<double, std::milli>(*established - dialled).count();
-    std::this_thread::sleep_for(talk);
-    phone.Send("/hangup");
-    return phone.WaitLine("terminated", seen, 10s).has_value();
-  };
-  Result result{"baresip", {}, 0, 0};
-  if (!call(200ms, nullptr)) return std::nullopt;
-  for (int i = 0; i < calls; ++i) {
-    double ms = 0;
-    if (!call(100ms, &ms)) return std::nullopt;
-    result.setups.push_back(ms);
-  }
-  const double before = ProcessCpuSeconds(phone.pid());
-  if (!call(std::chrono::seconds(talkSeconds), nullptr)) return std::nullopt;
-  result.cpu = ProcessCpuSeconds(phone.pid()) - before;
-  result.peakMb = ProcessPeakMb(phone.pid());
-  phone.Send("/quit");
-  return result;
+  return RunConsoleCalls(phone, seen,
+                         {"baresip", "/dial sip:4420123456@127.0.0.1:" + std::to_string(gatewayPort),
+                          "Call established", "/hangup", "terminated", "/quit"},
+                         calls, talkSeconds);
 }
 
 // linphonec (liblinphone's console phone) with its own configuration; it opens its SIP
@@ -262,30 +281,10 @@ std::optional<Result> RunLinphonec(const std::filesystem::path& run, std::uint16
   std::this_thread::sleep_for(1s);  // it prints no "ready" line
   phone.Send("ports sip " + std::to_string(localPort));
   if (!phone.WaitLine("Setting sip port", seen, 10s)) return std::nullopt;
-  const std::string target = "call sip:4420123456@127.0.0.1:" + std::to_string(gatewayPort);
-  auto call = [&](std::chrono::milliseconds talk, double* setupMs) {
-    const Clock::time_point dialled = Clock::now();
-    phone.Send(target);
-    const auto connected = phone.WaitLine(" connected.", seen, 10s);
-    if (!connected) return false;
-    if (setupMs) *setupMs = std::chrono::duration<double, std::milli>(*connected - dialled).count();
-    std::this_thread::sleep_for(talk);
-    phone.Send("terminate");
-    return phone.WaitLine(" ended (", seen, 10s).has_value();
-  };
-  Result result{"linphonec", {}, 0, 0};
-  if (!call(200ms, nullptr)) return std::nullopt;
-  for (int i = 0; i < calls; ++i) {
-    double ms = 0;
-    if (!call(100ms, &ms)) return std::nullopt;
-    result.setups.push_back(ms);
-  }
-  const double before = ProcessCpuSeconds(phone.pid());
-  if (!call(std::chrono::seconds(talkSeconds), nullptr)) return std::nullopt;
-  result.cpu = ProcessCpuSeconds(phone.pid()) - before;
-  result.peakMb = ProcessPeakMb(phone.pid());
-  phone.Send("quit");
-  return result;
+  return RunConsoleCalls(phone, seen,
+                         {"linphonec", "call sip:4420123456@127.0.0.1:" + std::to_string(gatewayPort),
+                          " connected.", "terminate", " ended (", "quit"},
+                         calls, talkSeconds);
 }
 
 void PrintRow(const Result& r) {
