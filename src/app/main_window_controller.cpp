@@ -656,7 +656,16 @@ ManagerBalance MainWindowController::Balance() {
 
 // --- SkinListSource -----------------------------------------------------------------------
 
-std::optional<std::vector<std::string>> MainWindowController::Rows(int listAttr) {
+std::optional<std::vector<std::string>> MainWindowController::Rows(int attr) {
+  // The attr adds the list's code to the element's other flags ("hover" ...).
+  int listAttr = 0;
+  for (int code : {kAttrCountryList, kAttrRedialList, kAttrDirectoryList, kAttrHelpList,
+                   kAttrSettingList, kAttrAccountList})
+    if (attr & code) {
+      listAttr = code;
+      break;
+    }
+  if (listAttr == 0) return std::nullopt;
   std::vector<std::string> rows;
   if (listAttr == kAttrCountryList) {
     for (const CountryEntry& entry : ProcessCountryTable().Entries())

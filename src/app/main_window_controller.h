@@ -180,7 +180,7 @@ class MainWindowController : public AdBannerLinks,
   void RepaintGroup(int groupId) override;
 
   // SkinListSource: the rows of the skin's drop-down lists.
-  std::optional<std::vector<std::string>> Rows(int listAttr) override;
+  std::optional<std::vector<std::string>> Rows(int attr) override;
   std::optional<std::intptr_t> RedialEntry(const std::string& formattedNumber) override;
 
  private:

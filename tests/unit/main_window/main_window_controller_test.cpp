@@ -228,5 +228,17 @@ TEST_F(MainWindowControllerTest, FunctionTooltipsNameTheirMenus) {
   EXPECT_TRUE(host.Logged("tooltip off"));
 }
 
+TEST_F(MainWindowControllerTest, MenuListsAreFoundBesideTheElementsOtherFlags) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  // The settings list of a skin whose element also carries "hover" (8).
+  auto rows = controller->Rows(kAttrSettingList | kAttrHover);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->front(), LoadString(110));
+  EXPECT_EQ(rows->size(), 7u);
+  EXPECT_FALSE(controller->Rows(kAttrHover));
+  // No service links: the help menu has no rows and is not shown.
+  EXPECT_FALSE(controller->Rows(kAttrHelpList | kAttrHover));
+}
+
 }  // namespace
 }  // namespace qv
