@@ -668,6 +668,7 @@ std::optional<std::vector<std::string>> MainWindowController::Rows(int attr) {
   if (listAttr == 0) return std::nullopt;
   std::vector<std::string> rows;
   if (listAttr == kAttrCountryList) {
+    LoadCountryTable(parts_.profile);  // filled the first time, in the current language
     for (const CountryEntry& entry : ProcessCountryTable().Entries())
       rows.push_back(CountryRowText(entry));
   } else if (listAttr == kAttrRedialList) {

@@ -236,6 +236,11 @@ TEST_F(MainWindowControllerTest, MenuListsAreFoundBesideTheElementsOtherFlags) {
   EXPECT_EQ(rows->front(), LoadString(110));
   EXPECT_EQ(rows->size(), 7u);
   EXPECT_FALSE(controller->Rows(kAttrHover));
+  // The country list is filled when it is first opened, United States first.
+  auto countries = controller->Rows(kAttrCountryList | kAttrHover);
+  ASSERT_TRUE(countries);
+  EXPECT_GT(countries->size(), 200u);
+  EXPECT_EQ(countries->front().substr(countries->front().size() - 3), "  1");
   // No service links: the help menu has no rows and is not shown.
   EXPECT_FALSE(controller->Rows(kAttrHelpList | kAttrHover));
 }
