@@ -28,7 +28,7 @@ SettingsPlaceholder::SettingsPlaceholder(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
   layout->addWidget(buttons);
-  resize(420, 260);
+  resize(560, 280);
 }
 
 void SettingsPlaceholder::ShowPage(int page) {
