@@ -10,7 +10,6 @@
 #include "base/string_table.h"
 #include "base/trace_log.h"
 #include "calling/billing_display.h"
-#include "calling/country_table.h"
 #include "service/guest_mode.h"
 #include "service/service_client.h"
 #include "settings/profile.h"
@@ -28,14 +27,8 @@ namespace {
 constexpr int kProgramNameString = 3;
 constexpr int kExitDuringCallString = 146;
 constexpr int kSignOutDuringCallString = 153;
-constexpr int kSkinInstalledString = 139;
-constexpr int kLanguageInstalledString = 137;
-constexpr int kDevicePackInstalledString = 138;
 constexpr int kTooltipFirstString = 97;
 
-// lParam values of RedialChosen besides a redial entry's position + 1.
-constexpr std::intptr_t kRedialLastDialled = 0;
-constexpr std::intptr_t kRedialPending = -1;
 
 int SettingsPageOfCommand(unsigned command) {
   switch (command) {
@@ -161,19 +154,6 @@ void MainWindowController::StartBanners() {
     banners_.push_back(std::make_unique<AdBanner>(banner, group->groupId(), *this));
   }
 }
-
-bool MainWindowController::FetchAd(const std::string& fileName, std::string& data) {
-  ServiceClient* service = parts_.callEngine.serviceClient();
-  if (!service || service->serviceUnreachable()) return false;
-  std::vector<char> bytes;
-  if (!service->AdRequest(fileName, bytes)) return false;
-  data.assign(bytes.begin(), bytes.end());
-  return true;
-}
-
-void MainWindowController::ReloadGroup(int groupId) { parts_.host.PostMessage(kReloadGroupImages, groupId, 0); }
-
-void MainWindowController::RepaintGroup(int groupId) { parts_.host.PostMessage(kMsgRepaintGroup, groupId, 0); }
 
 bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
@@ -521,178 +501,6 @@ void MainWindowController::OnSkinChanged() {
   parts_.host.RepaintAll();
   parts_.host.StartClockTimer();
   parts_.host.SetWaitCursor(false);
-}
-
-// --- CallWindowLinks ----------------------------------------------------------------------
-
-bool MainWindowController::PausedByManager() {
-  return managerSession_ && managerSession_->paused() && !liftPauseForOneCall_;
-}
-
-void MainWindowController::PostRedial(const DialNumber& number) {
-  pendingRedial_ = number;
-  parts_.host.PostMessage(kRedialChosen, 1, kRedialPending);
-}
-
-void MainWindowController::PostFollowUp(int code) {
-  parts_.host.PostMessage(kMsgCallFollowUp, static_cast<std::uintptr_t>(code), 0);
-}
-
-void MainWindowController::WaitPumping(int milliseconds) { parts_.host.WaitPumping(milliseconds); }
-
-void MainWindowController::OpenServicePage(const std::string& linkId) {
-  if (linkId == "error") OpenErrorPage();
-  else parts_.pages.OpenLinkPage(linkId);
-}
-
-void MainWindowController::NotifyCallConnected() {
-  parts_.host.ShowRecordWindow(true);
-  if (!managerSession_) return;
-  const CallSession& call = parts_.callEngine.call();
-  managerSession_->OnCallConnected({static_cast<std::uint32_t>(call.connectTime), call.destination,
-                                    call.billingText, std::to_string(call.rate)});
-}
-
-void MainWindowController::NotifyCallEnded() {
-  parts_.host.ShowRecordWindow(false);
-  if (managerSession_)
-    managerSession_->OnCallEnded(static_cast<std::uint32_t>(parts_.callEngine.call().endTime));
-}
-
-void MainWindowController::NotifyBalance(const std::string& balanceText) {
-  lastBalanceText_ = balanceText;
-  if (managerSession_) managerSession_->SendBalance();
-}
-
-// --- ManagerController --------------------------------------------------------------------
-
-void MainWindowController::BringToFront() { parts_.host.BringToFront(); }
-
-bool MainWindowController::IsIdle() { return CallState() == 1; }
-
-bool MainWindowController::InConnectedCall() { return CallState() == 4; }
-
-void MainWindowController::Dial(const std::string& countryCode, const std::string& number) {
-  // The session has written the request to the trace.
-  if (!IsIdle() || number.empty()) return;
-  liftPauseForOneCall_ = true;
-  calls_->Redial(false, DialNumber("011", countryCode, number));
-  liftPauseForOneCall_ = false;
-}
-
-void MainWindowController::HandsetKey(char key, int kind) {
-  if (kind == 1) {
-    screen_.ClearNumber();
-    return;
-  }
-  if (kind != 0 && kind != 2) return;
-  // No device pack names a vendor that plays its own tones, so kind 0 always sounds.
-  if (kind == 0 && key != 'f') parts_.engine.PlayKeyTone(key == 's' ? '#' : key);
-  switch (key) {
-    case 'e': calls_->OnHandsetKey(kHandsetHangUpKey); return;
-    case 's':
-      if (IsIdle()) calls_->StartCall();
-      else screen_.AppendDigit('#');
-      return;
-    case 'f': return;
-    default: screen_.AppendDigit(key); return;
-  }
-}
-
-void MainWindowController::PackInstalled(int kind, const std::string& fileName) {
-  const std::string caption = LoadString(kProgramNameString);
-  switch (kind) {
-    case 0:
-      parts_.boxes.Show(LoadString(kSkinInstalledString), caption, MessageBoxButtons::Ok,
-                        MessageBoxIcon::Information);
-      ProcessSkinCatalogue().Rescan();
-      return;
-    case 1: {
-      // "res" + four hexadecimal digits of the language identifier, then the file type.
-      const std::string name = fileName.substr(0, fileName.find('.'));
-      if (name.size() != 7 || name.compare(0, 3, "res") != 0 ||
-          name.find_first_not_of("0123456789abcdefABCDEF", 3) != std::string::npos || !IsIdle())
-        return;
-      if (parts_.boxes.Show(LoadString(kLanguageInstalledString), caption,
-                            MessageBoxButtons::YesNo, MessageBoxIcon::Question) ==
-          MessageBoxAnswer::Yes) {
-        parts_.profile.SetLangId(name.substr(3));
-        Restart();
-      }
-      return;
-    }
-    case 2:
-      parts_.boxes.Show(LoadString(kDevicePackInstalledString), caption, MessageBoxButtons::Ok,
-                        MessageBoxIcon::Information);
-      return;
-    default:
-      return;
-  }
-}
-
-void MainWindowController::ShowMessages(int firstId, int secondId) { screen_.SetMessageIds(firstId, secondId); }
-
-void MainWindowController::ShowBalance(const std::string& text) { ShowBalanceText(text); }
-
-void MainWindowController::ShowBalanceText(const std::string& text) {
-  lastBalanceText_ = text;
-  screen_.SetBalance(text);
-}
-
-void MainWindowController::SetCallWaiting(bool on) { parts_.engine.SetCallWaiting(on); }
-
-void MainWindowController::HangUp() {
-  parts_.engine.HangUp();
-  screen_.ClearNumber();
-}
-
-std::string MainWindowController::UserId() { return parts_.callEngine.AccountUserId(); }
-
-ManagerBalance MainWindowController::Balance() {
-  const AccountRecord& record = calls_->accountRecord();
-  return {static_cast<std::uint32_t>(parts_.callEngine.call().billedProduct),
-          record.texts.callingPlan, std::to_string(record.rate), lastBalanceText_};
-}
-
-// --- SkinListSource -----------------------------------------------------------------------
-
-std::optional<std::vector<std::string>> MainWindowController::Rows(int attr) {
-  // The attr adds the list's code to the element's other flags ("hover" ...).
-  int listAttr = 0;
-  for (int code : {kAttrCountryList, kAttrRedialList, kAttrDirectoryList, kAttrHelpList,
-                   kAttrSettingList, kAttrAccountList})
-    if (attr & code) {
-      listAttr = code;
-      break;
-    }
-  if (listAttr == 0) return std::nullopt;
-  std::vector<std::string> rows;
-  if (listAttr == kAttrCountryList) {
-    LoadCountryTable(parts_.profile);  // filled the first time, in the current language
-    for (const CountryEntry& entry : ProcessCountryTable().Entries())
-      rows.push_back(CountryRowText(entry));
-  } else if (listAttr == kAttrRedialList) {
-    for (const DialNumber& number : redialList_.Entries()) rows.push_back(number.FullNumber());
-  } else {
-    menuRows_[listAttr] = BuildMenuRows(listAttr, parts_.pages, parts_.profile);
-    for (const MenuRow& row : menuRows_[listAttr]) rows.push_back(row.text);
-  }
-  if (rows.empty()) return std::nullopt;
-  return rows;
-}
-
-std::optional<std::intptr_t> MainWindowController::RedialEntry(const std::string& formattedNumber) {
-  const auto& entries = redialList_.Entries();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].FullNumber() == formattedNumber) return static_cast<std::intptr_t>(i + 1);
-  return std::nullopt;
-}
-
-int MainWindowController::MenuCode(int listAttr, std::intptr_t row) const {
-  const auto found = menuRows_.find(listAttr);
-  if (found == menuRows_.end() || row < 0 || static_cast<std::size_t>(row) >= found->second.size())
-    return static_cast<int>(row);
-  return found->second[static_cast<std::size_t>(row)].code;
 }
 
 }  // namespace qv

@@ -184,6 +184,10 @@ class MainWindowController : public AdBannerLinks,
   std::optional<std::intptr_t> RedialEntry(const std::string& formattedNumber) override;
 
  private:
+  // lParam values of RedialChosen besides a redial entry's position + 1.
+  static constexpr std::intptr_t kRedialLastDialled = 0;
+  static constexpr std::intptr_t kRedialPending = -1;
+
   bool LoadSkin();
   // The banner threads live exactly as long as the skin's ad groups.
   void StartBanners();

@@ -1,0 +1,152 @@
+// main_window_links.cpp  the main window as the call session and the manager program see it:
+// redials and follow-ups it posts, what a call tells the manager, the manager's requests.
+#include "app/main_window_controller.h"
+
+#include "app/startup_state.h"
+#include "base/last_error_code.h"
+#include "base/string_table.h"
+#include "skin/skin_catalogue.h"
+#include "skin/skin_messages.h"
+
+namespace qv {
+namespace {
+
+constexpr int kProgramNameString = 3;
+constexpr int kSkinInstalledString = 139;
+constexpr int kLanguageInstalledString = 137;
+constexpr int kDevicePackInstalledString = 138;
+
+}  // namespace
+
+// --- CallWindowLinks ----------------------------------------------------------------------
+
+bool MainWindowController::PausedByManager() {
+  return managerSession_ && managerSession_->paused() && !liftPauseForOneCall_;
+}
+
+void MainWindowController::PostRedial(const DialNumber& number) {
+  pendingRedial_ = number;
+  parts_.host.PostMessage(kRedialChosen, 1, kRedialPending);
+}
+
+void MainWindowController::PostFollowUp(int code) {
+  parts_.host.PostMessage(kMsgCallFollowUp, static_cast<std::uintptr_t>(code), 0);
+}
+
+void MainWindowController::WaitPumping(int milliseconds) { parts_.host.WaitPumping(milliseconds); }
+
+void MainWindowController::OpenServicePage(const std::string& linkId) {
+  if (linkId == "error") OpenErrorPage();
+  else parts_.pages.OpenLinkPage(linkId);
+}
+
+void MainWindowController::NotifyCallConnected() {
+  parts_.host.ShowRecordWindow(true);
+  if (!managerSession_) return;
+  const CallSession& call = parts_.callEngine.call();
+  managerSession_->OnCallConnected({static_cast<std::uint32_t>(call.connectTime), call.destination,
+                                    call.billingText, std::to_string(call.rate)});
+}
+
+void MainWindowController::NotifyCallEnded() {
+  parts_.host.ShowRecordWindow(false);
+  if (managerSession_)
+    managerSession_->OnCallEnded(static_cast<std::uint32_t>(parts_.callEngine.call().endTime));
+}
+
+void MainWindowController::NotifyBalance(const std::string& balanceText) {
+  lastBalanceText_ = balanceText;
+  if (managerSession_) managerSession_->SendBalance();
+}
+
+// --- ManagerController --------------------------------------------------------------------
+
+void MainWindowController::BringToFront() { parts_.host.BringToFront(); }
+
+bool MainWindowController::IsIdle() { return CallState() == 1; }
+
+bool MainWindowController::InConnectedCall() { return CallState() == 4; }
+
+void MainWindowController::Dial(const std::string& countryCode, const std::string& number) {
+  // The session has written the request to the trace.
+  if (!IsIdle() || number.empty()) return;
+  liftPauseForOneCall_ = true;
+  calls_->Redial(false, DialNumber("011", countryCode, number));
+  liftPauseForOneCall_ = false;
+}
+
+void MainWindowController::HandsetKey(char key, int kind) {
+  if (kind == 1) {
+    screen_.ClearNumber();
+    return;
+  }
+  if (kind != 0 && kind != 2) return;
+  // No device pack names a vendor that plays its own tones, so kind 0 always sounds.
+  if (kind == 0 && key != 'f') parts_.engine.PlayKeyTone(key == 's' ? '#' : key);
+  switch (key) {
+    case 'e': calls_->OnHandsetKey(kHandsetHangUpKey); return;
+    case 's':
+      if (IsIdle()) calls_->StartCall();
+      else screen_.AppendDigit('#');
+      return;
+    case 'f': return;
+    default: screen_.AppendDigit(key); return;
+  }
+}
+
+void MainWindowController::PackInstalled(int kind, const std::string& fileName) {
+  const std::string caption = LoadString(kProgramNameString);
+  switch (kind) {
+    case 0:
+      parts_.boxes.Show(LoadString(kSkinInstalledString), caption, MessageBoxButtons::Ok,
+                        MessageBoxIcon::Information);
+      ProcessSkinCatalogue().Rescan();
+      return;
+    case 1: {
+      // "res" + four hexadecimal digits of the language identifier, then the file type.
+      const std::string name = fileName.substr(0, fileName.find('.'));
+      if (name.size() != 7 || name.compare(0, 3, "res") != 0 ||
+          name.find_first_not_of("0123456789abcdefABCDEF", 3) != std::string::npos || !IsIdle())
+        return;
+      if (parts_.boxes.Show(LoadString(kLanguageInstalledString), caption,
+                            MessageBoxButtons::YesNo, MessageBoxIcon::Question) ==
+          MessageBoxAnswer::Yes) {
+        parts_.profile.SetLangId(name.substr(3));
+        Restart();
+      }
+      return;
+    }
+    case 2:
+      parts_.boxes.Show(LoadString(kDevicePackInstalledString), caption, MessageBoxButtons::Ok,
+                        MessageBoxIcon::Information);
+      return;
+    default:
+      return;
+  }
+}
+
+void MainWindowController::ShowMessages(int firstId, int secondId) { screen_.SetMessageIds(firstId, secondId); }
+
+void MainWindowController::ShowBalance(const std::string& text) { ShowBalanceText(text); }
+
+void MainWindowController::ShowBalanceText(const std::string& text) {
+  lastBalanceText_ = text;
+  screen_.SetBalance(text);
+}
+
+void MainWindowController::SetCallWaiting(bool on) { parts_.engine.SetCallWaiting(on); }
+
+void MainWindowController::HangUp() {
+  parts_.engine.HangUp();
+  screen_.ClearNumber();
+}
+
+std::string MainWindowController::UserId() { return parts_.callEngine.AccountUserId(); }
+
+ManagerBalance MainWindowController::Balance() {
+  const AccountRecord& record = calls_->accountRecord();
+  return {static_cast<std::uint32_t>(parts_.callEngine.call().billedProduct),
+          record.texts.callingPlan, std::to_string(record.rate), lastBalanceText_};
+}
+
+}  // namespace qv
