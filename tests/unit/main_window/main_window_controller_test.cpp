@@ -12,6 +12,7 @@
 #include "base/string_table.h"
 #include "platform/window_messages.h"
 #include "base/trace_log.h"
+#include "fixtures/trace_folder.h"
 #include "unit/call_session/call_session_fixture.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_description.h"
@@ -125,8 +126,9 @@ class MainWindowControllerTest : public ::testing::Test {
 
 TEST_F(MainWindowControllerTest, WithoutASkinTheWindowStaysEmptyWithA5) {
   QTemporaryDir empty;
-  TraceLogStart();
+  testing_support::TraceFolder trace;
   OpenWith(empty.path().toStdString());
+  EXPECT_EQ(trace.Count("fail to create skin"), 1);
   EXPECT_EQ(controller->skin(), nullptr);
   EXPECT_EQ(LastErrorCode(), "A5");  // replaces the catalogue's A6
   EXPECT_TRUE(host.Logged("attach none"));
@@ -183,10 +185,15 @@ TEST_F(MainWindowControllerTest, LastCallLengthBlinksForSixTicksThenTheClockRetu
   OpenWith(QV_BUNDLED_IMAGE_DIR);
   callEngine.session.connectTime = 1000;
   callEngine.session.endTime = 1075;
+  LcdGroup::ResetBlinkPhase();
+  std::vector<std::string> shown;
   for (int tick = 0; tick < 6; ++tick) {
     controller->OnClockTimer();
     EXPECT_EQ(callEngine.session.endTime, 1075) << tick;
+    shown.push_back(Text(kGroupLcd, LcdGroup::kTime));
   }
+  // Blinking: the length and an empty time in turn.
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "00:01:15", "", "00:01:15", "", "00:01:15"}));
   controller->OnClockTimer();
   EXPECT_EQ(callEngine.session.connectTime, 0);
   EXPECT_EQ(callEngine.session.endTime, 0);
