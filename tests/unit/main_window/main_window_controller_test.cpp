@@ -14,6 +14,7 @@
 #include "base/trace_log.h"
 #include "fixtures/trace_folder.h"
 #include "unit/call_session/call_session_fixture.h"
+#include "skin/button_element.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_description.h"
 #include "skin/skin_groups.h"
@@ -233,6 +234,22 @@ TEST_F(MainWindowControllerTest, FunctionTooltipsNameTheirMenus) {
   EXPECT_TRUE(host.Logged("tooltip " + LoadString(99)));
   controller->HandleMessage(kMsgListHover, 0, 0);
   EXPECT_TRUE(host.Logged("tooltip off"));
+}
+
+TEST_F(MainWindowControllerTest, SkinChangeRedrawsTheCallInProgress) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  callEngine.session.callState = 4;
+  callEngine.session.destination = "14155550123";
+  controller->HandleMessage(kMsgSkinChanged, 0, 0);
+  ASSERT_NE(controller->skin(), nullptr);
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kMessage1), LoadString(7));
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kPhoneNumber), "14155550123");
+  auto* key = dynamic_cast<DButtonElement*>(controller->skin()->FindElement(kGroupDialBox, 0));
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->toggled());  // the hang-up face
+  EXPECT_TRUE(controller->skin()->FindGroup(kGroupAccountInfo)->visible());
+  EXPECT_TRUE(host.Logged("record on"));
+  EXPECT_TRUE(host.clockRunning);
 }
 
 TEST_F(MainWindowControllerTest, MenuListsAreFoundBesideTheElementsOtherFlags) {
