@@ -22,6 +22,7 @@ const PriceFormat kBuiltInRows[] = {
 
 constexpr std::size_t kLongestFormat = 64;
 constexpr std::size_t kDisplayBytes = 128;
+constexpr std::size_t kLongestField = 2;  // digits of a width or a precision
 
 // The conversions of `format` in order ('d' for a whole number, 'f' for a floating-point
 // one), or "?" for anything else: '*', length modifiers, %s, %n, %c, %p ...
@@ -33,10 +34,16 @@ std::string Conversions(const std::string& format) {
     ++i;
     if (i < format.size() && format[i] == '%') continue;
     while (i < format.size() && std::string("-+ #0").find(format[i]) != std::string::npos) ++i;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+    // Width and precision of at most two digits each: a reply asking for a field of
+    // millions of blanks would keep the formatter busy for seconds.
+    std::size_t digits = 0;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i, ++digits;
+    if (digits > kLongestField) return "?";
     if (i < format.size() && format[i] == '.') {
       ++i;
-      while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+      digits = 0;
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i, ++digits;
+      if (digits > kLongestField) return "?";
     }
     if (i >= format.size()) return "?";
     char c = format[i];

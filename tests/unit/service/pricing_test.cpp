@@ -97,7 +97,11 @@ TEST(PriceFormatTest, FormatsFromAReplyAreCheckedBeforeUse) {
                         {"%d mins", 100, "1.50"},        {"%0.2f", 1, "150"},
                         {"%d %d", 1, "150"},             {"%*d", 1, "150"},
                         {"%ld", 1, "150"},               {"100%% %d", 1, "100% 150"},
-                        {"%0.2f", 0, "150"}};
+                        {"%0.2f", 0, "150"},
+                        // Fields of two digits at most: a huge width is refused, not padded.
+                        {"%8d", 1, "     150"},          {"%020000000d", 1, "150"},
+                        {"%.12f", 100, "1.500000000000"},
+                        {"%0.200f", 100, "1.50"}};
   for (const Case& c : cases) {
     PriceFormat format{999, "X", "", c.format, "", c.divisor};
     EXPECT_EQ(FormatBalance(format, 150), c.display) << c.format << " / " << c.divisor;
