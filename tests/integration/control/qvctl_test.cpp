@@ -17,28 +17,11 @@
 namespace qv {
 namespace {
 
+using control_testing::App;
+using control_testing::PumpUntil;
 using control_testing::ScriptedController;
 using control_testing::TraceFolder;
 using Calls = std::vector<std::string>;
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "qvctl_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  return app ? *app : *QCoreApplication::instance();
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // One qvctl run; the event loop keeps turning meanwhile so the socket is served.
 class Qvctl {

@@ -19,27 +19,10 @@ namespace qv {
 namespace {
 
 using control_testing::Bytes;
+using control_testing::App;
+using control_testing::PumpUntil;
 using control_testing::ScriptedController;
 using control_testing::TraceFolder;
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "control_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  return app ? *app : *QCoreApplication::instance();
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 class ControlSocketTest : public testing::Test {
  protected:

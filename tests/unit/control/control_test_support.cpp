@@ -1,15 +1,28 @@
-// control_test_support.cpp  hex helpers and the trace folder.
+// control_test_support.cpp  the application and event pumping, and the hex helpers.
 #include "control_test_support.h"
 
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
-#include <stdexcept>
-
-#include "base/trace_log.h"
+#include <QElapsedTimer>
 
 namespace qv::control_testing {
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "control_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app =
+      QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+  return app ? *app : *QCoreApplication::instance();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
 
 std::string Hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789abcdef";

@@ -3,8 +3,10 @@
 
 #include "fixtures/trace_folder.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,11 @@
 #include "control/manager_session.h"
 
 namespace qv::control_testing {
+
+// The process's Qt application, made on first use (sockets and processes need one).
+QCoreApplication& App();
+// Handles events until `done` holds; false when `timeoutMs` passes first.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
 // Hex of a byte string, two digits a byte, for readable layout checks.
 std::string Hex(std::string_view bytes);
