@@ -16,16 +16,7 @@
 namespace qv::service_testing {
 namespace {
 
-constexpr int kPollMs = 100;
 constexpr std::size_t kLongestHead = 64 * 1024;
-
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  return address;
-}
 
 bool SendAll(int fd, const std::string& bytes) {
   return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
@@ -59,49 +50,27 @@ void Pump(int a, int b) {
   }
 }
 
-}  // namespace
-
-AuthenticatingProxy::AuthenticatingProxy(const std::string& user, const std::string& password) {
+// The Proxy-Authorization value for these credentials.
+std::string BasicCredentials(const std::string& user, const std::string& password) {
   std::string pair = user + ":" + password;
   std::string encoded(4 * ((pair.size() + 2) / 3) + 1, '\0');
   int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
                                reinterpret_cast<const unsigned char*>(pair.data()),
                                static_cast<int>(pair.size()));
   encoded.resize(static_cast<std::size_t>(length));
-  expected_ = "Basic " + encoded;
-
-  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = Loopback(0);
-  socklen_t size = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 8) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    return;
-  }
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
+  return "Basic " + encoded;
 }
 
-AuthenticatingProxy::~AuthenticatingProxy() {
-  stopping_ = true;
-  if (thread_.joinable()) thread_.join();
-  if (listener_ >= 0) ::close(listener_);
-}
+}  // namespace
+
+AuthenticatingProxy::AuthenticatingProxy(const std::string& user, const std::string& password)
+    : expected_(BasicCredentials(user, password)) {}
+
+AuthenticatingProxy::~AuthenticatingProxy() = default;
 
 std::vector<std::string> AuthenticatingProxy::Requests() const {
   std::lock_guard guard(lock_);
   return requests_;
-}
-
-void AuthenticatingProxy::Serve() {
-  while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, kPollMs) <= 0) continue;
-    int client = ::accept(listener_, nullptr, nullptr);
-    if (client < 0) continue;
-    Handle(client);
-    ::close(client);
-  }
 }
 
 void AuthenticatingProxy::Handle(int client) {

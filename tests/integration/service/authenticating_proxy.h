@@ -2,11 +2,11 @@
 // absolute-form GET for plain requests, CONNECT tunnels for TLS.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "loopback_listener.h"
 
 namespace qv::service_testing {
 
@@ -17,21 +17,17 @@ class AuthenticatingProxy {
   AuthenticatingProxy(const AuthenticatingProxy&) = delete;
   AuthenticatingProxy& operator=(const AuthenticatingProxy&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // One line per request: method, target, and "auth" or "no-auth".
   std::vector<std::string> Requests() const;
 
  private:
-  void Serve();
   void Handle(int client);
 
   std::string expected_;  // the Proxy-Authorization value that is let through
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex lock_;
   std::vector<std::string> requests_;
-  std::thread thread_;
+  LoopbackListener listener_{[this](int client) { Handle(client); }};  // last: stops first
 };
 
 }  // namespace qv::service_testing

@@ -1,5 +1,5 @@
-// recording_relay.cpp  poll() on both ends; the listener is polled too, so a stop request is
-// seen within a tenth of a second.
+// recording_relay.cpp  poll() on both ends, so a stop request is seen within a tenth of a
+// second.
 #include "recording_relay.h"
 
 #include <arpa/inet.h>
@@ -10,52 +10,16 @@
 
 namespace qv::service_testing {
 namespace {
-
 constexpr int kPollMs = 100;
-
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  return address;
 }
 
-}  // namespace
+RecordingRelay::RecordingRelay(int targetPort) : targetPort_(targetPort) {}
 
-RecordingRelay::RecordingRelay(int targetPort) : targetPort_(targetPort) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = Loopback(0);
-  socklen_t length = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 8) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return;
-  }
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
-}
-
-RecordingRelay::~RecordingRelay() {
-  stopping_ = true;
-  if (thread_.joinable()) thread_.join();
-  if (listener_ >= 0) ::close(listener_);
-}
+RecordingRelay::~RecordingRelay() = default;
 
 std::string RecordingRelay::Sent() const {
   std::lock_guard guard(lock_);
   return sent_;
-}
-
-void RecordingRelay::Serve() {
-  while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, kPollMs) <= 0) continue;
-    int client = ::accept(listener_, nullptr, nullptr);
-    if (client < 0) continue;
-    Relay(client);
-    ::close(client);
-  }
 }
 
 void RecordingRelay::Relay(int client) {
@@ -67,7 +31,7 @@ void RecordingRelay::Relay(int client) {
   }
   char buffer[8192];
   bool open = true;
-  while (open && !stopping_) {
+  while (open && !listener_.stopping()) {
     pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
     if (::poll(ends, 2, kPollMs) <= 0) continue;
     for (int i = 0; i < 2 && open; ++i) {

@@ -1,10 +1,10 @@
 // recording_relay.h  a loopback TCP relay that keeps every byte a client sent through it.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "loopback_listener.h"
 
 namespace qv::service_testing {
 
@@ -17,21 +17,17 @@ class RecordingRelay {
   RecordingRelay(const RecordingRelay&) = delete;
   RecordingRelay& operator=(const RecordingRelay&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // Everything clients sent so far.
   std::string Sent() const;
 
  private:
-  void Serve();
   void Relay(int client);
 
   int targetPort_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex lock_;
   std::string sent_;
-  std::thread thread_;
+  LoopbackListener listener_{[this](int client) { Relay(client); }};  // last: stops first
 };
 
 }  // namespace qv::service_testing
