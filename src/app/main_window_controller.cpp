@@ -2,8 +2,6 @@
 // main window; the widgets only deliver them here.
 #include "app/main_window_controller.h"
 
-#include <cstdio>
-
 #include "app/keypad_keys.h"
 #include "app/startup_state.h"
 #include "base/last_error_code.h"
@@ -50,9 +48,9 @@ MainWindowController::MainWindowController(MainWindowParts parts)
       screen_([this] { return skin_.get(); }, [this] { parts_.host.BringToFront(); }),
       redialList_(parts.profile),
       callHistory_(parts.profile) {
-  calls_ = std::make_unique<CallHandlers>(CallParts{parts_.callEngine, parts_.profile, screen_, *this,
-                                                    parts_.prompts, parts_.boxes, redialList_,
-                                                    callHistory_, parts_.reportEnvironment});
+  calls_ = std::make_unique<CallHandlers>(
+      CallParts{parts_.callEngine, parts_.profile, screen_, *this, parts_.prompts, parts_.boxes,
+                redialList_, callHistory_, parts_.reportEnvironment});
   SetSkinListSource(this);
 }
 
@@ -354,7 +352,6 @@ void MainWindowController::OnClockTimer() {
 
 void MainWindowController::OnTooltipTimer() {
   parts_.host.HideTooltip();
-  tooltipRunning_ = false;
 }
 
 void MainWindowController::OnListHover(std::uintptr_t wParam, std::intptr_t lParam) {
@@ -366,7 +363,6 @@ void MainWindowController::OnListHover(std::uintptr_t wParam, std::intptr_t lPar
   const int element = static_cast<int>((wParam >> 16) & 0xffff);
   if (group != kGroupFunction || element > 3) return;
   parts_.host.ShowTooltip(LoadString(kTooltipFirstString + element));
-  tooltipRunning_ = true;
 }
 
 bool MainWindowController::OnCharacter(char c) {
@@ -485,11 +481,8 @@ void MainWindowController::ShowCallState() {
 void MainWindowController::OnSkinChanged() {
   parts_.host.StopClockTimer();
   parts_.host.SetWaitCursor(true);
-  const DialNumber number = [this] {
-    DialNumber value;
-    screen_.GetDialledValue(value);
-    return value;
-  }();
+  DialNumber number;
+  screen_.GetDialledValue(number);
   DropSkin();
   if (LoadSkin()) {
     screen_.SetDialledValue(number);

@@ -229,7 +229,6 @@ class MainWindowController : public AdBannerLinks,
   DialNumber pendingRedial_;
   bool minimised_ = false;
   bool showRates_ = false;
-  bool tooltipRunning_ = false;
   bool dialKeyBusy_ = false;
   bool closeBusy_ = false;
   bool liftPauseForOneCall_ = false;

@@ -6,17 +6,19 @@
 namespace qv {
 
 bool VoiceEngineSignIn::CanDetectNetwork() const {
-  return voice_.engine() != nullptr && voice_.serviceClient() != nullptr;
+  VoiceEngine& voice = voice_();
+  return voice.engine() != nullptr && voice.serviceClient() != nullptr;
 }
 
 int VoiceEngineSignIn::DetectorCount() const {
-  ServiceClient* client = voice_.serviceClient();
+  ServiceClient* client = voice_().serviceClient();
   return client ? static_cast<int>(client->config().detectors().size()) : 0;
 }
 
 bool VoiceEngineSignIn::StartNetworkCheck(int index) {
-  ServiceClient* client = voice_.serviceClient();
-  CTarqWrapper* engine = voice_.engine();
+  VoiceEngine& voice = voice_();
+  ServiceClient* client = voice.serviceClient();
+  CTarqWrapper* engine = voice.engine();
   if (!client || !engine || index < 0) return false;
   std::string address, secondAddress;
   int port = 0;
@@ -28,7 +30,7 @@ bool VoiceEngineSignIn::StartNetworkCheck(int index) {
 }
 
 bool VoiceEngineSignIn::NetworkCheckRunning(int& type) {
-  CTarqWrapper* engine = voice_.engine();
+  CTarqWrapper* engine = voice_().engine();
   if (!engine) {
     type = 5;
     return false;

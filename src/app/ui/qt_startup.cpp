@@ -24,37 +24,11 @@ namespace qv {
 void QtStartupUi::RunAudioWizard() {}
 void QtStartupUi::RunNetworkWizard() {}
 
-namespace {
-
-// Builds the pass's engine on the first question the sign-in dialog asks of it.
-class DeferredSignIn : public SignInBackend {
- public:
-  explicit DeferredSignIn(std::function<VoiceEngineSignIn*()> engine) : engine_(std::move(engine)) {}
-  bool CanDetectNetwork() const override { return Engine().CanDetectNetwork(); }
-  int DetectorCount() const override { return Engine().DetectorCount(); }
-  bool StartNetworkCheck(int index) override { return Engine().StartNetworkCheck(index); }
-  bool NetworkCheckRunning(int& type) override { return Engine().NetworkCheckRunning(type); }
-  void ApplyNetworkSettings() override { Engine().ApplyNetworkSettings(); }
-  int SignIn(int site, const std::string& host, const std::string& user,
-             const std::string& password) override {
-    return Engine().SignIn(site, host, user, password);
-  }
-  std::string CurrentHost() const override { return Engine().CurrentHost(); }
-
- private:
-  VoiceEngineSignIn& Engine() const { return *engine_(); }
-  std::function<VoiceEngineSignIn*()> engine_;
-};
-
-}  // namespace
-
 QtEngineOwner::QtEngineOwner(const Profile& profile, MessageBoxes& boxes)
-    : profile_(profile), boxes_(boxes) {
-  signIn_ = std::make_unique<DeferredSignIn>([this] {
-    voiceEngine();
-    return engineSignIn_.get();
-  });
-}
+    : profile_(profile),
+      boxes_(boxes),
+      signIn_(std::make_unique<VoiceEngineSignIn>(
+          [this]() -> VoiceEngine& { return *voiceEngine(); })) {}
 
 QtEngineOwner::~QtEngineOwner() = default;
 
@@ -64,7 +38,6 @@ VoiceEngine* QtEngineOwner::voiceEngine() {
     parts.profile = &profile_;
     parts.boxes = &boxes_;
     voice_ = std::make_unique<VoiceEngine>(std::move(parts));
-    engineSignIn_ = std::make_unique<VoiceEngineSignIn>(*voice_);
   }
   return voice_.get();
 }
@@ -72,7 +45,6 @@ VoiceEngine* QtEngineOwner::voiceEngine() {
 SignInBackend& QtEngineOwner::signIn() { return *signIn_; }
 
 void QtEngineOwner::DeleteVoiceEngine() {
-  engineSignIn_.reset();
   voice_.reset();
   wanted_ = false;
 }

@@ -12,7 +12,6 @@ class MainWindow;
 
 class MessageBoxes;
 class VoiceEngine;
-class VoiceEngineSignIn;
 class SignInBackend;
 class QtEngineOwner;
 
@@ -58,7 +57,6 @@ class QtEngineOwner : public EngineOwner {
   MessageBoxes& boxes_;
   bool wanted_ = false;
   std::unique_ptr<VoiceEngine> voice_;
-  std::unique_ptr<VoiceEngineSignIn> engineSignIn_;
   std::unique_ptr<SignInBackend> signIn_;
 };
 
