@@ -121,7 +121,7 @@ int HttpClient::ReadBody(char* buffer, std::size_t size, std::size_t& total) {
   }
 }
 
-int HttpClient::Cancelled() {
+int HttpClient::ReportCancelled() {
   TraceLog(kTraceInfo, "request cancelled");
   return 0;
 }
@@ -147,7 +147,7 @@ int HttpClient::FetchOpened(ServiceRequest& request) {
   bool proxyCredentialsGiven = false;
 
   for (;;) {  // each pass opens and sends the request anew
-    if (request.Cancelled()) return Cancelled();
+    if (request.Cancelled()) return ReportCancelled();
     HttpRequestOptions options;
     // Built from the request's own path each time, so the separator is never doubled.
     options.path = request.path + separator_;
@@ -166,7 +166,7 @@ int HttpClient::FetchOpened(ServiceRequest& request) {
     for (;;) {  // each pass sends on the same request handle
       if (!request_->Send(error)) {
         // Given up on purpose: no network fault to record, and nothing to try again.
-        if (request.Cancelled()) return Cancelled();
+        if (request.Cancelled()) return ReportCancelled();
         ReportFailure(request, "HttpSendRequest", error);
         if (!separator_.empty()) return 0;
         separator_ = kLineFeedSeparator;

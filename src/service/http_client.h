@@ -34,7 +34,7 @@ class HttpClient {
  private:
   int Open(ServiceRequest& request);
   int FetchOpened(ServiceRequest& request);
-  int Cancelled();
+  int ReportCancelled();
   int ReadBody(char* buffer, std::size_t size, std::size_t& total);
   int PacketSize() const;
   void ReportFailure(ServiceRequest& request, const char* operation, const HttpError& error);
