@@ -11,6 +11,7 @@ constexpr int kMinimumCodeSize = 2;  // four colours
 constexpr unsigned kClearCode = 4;
 constexpr unsigned kEndCode = 5;
 constexpr int kCodeBits = 3;
+constexpr int kFrameDelayHundredths = 300;
 
 void Word(std::string& out, int value) {
   out += static_cast<char>(value & 0xff);
@@ -129,8 +130,8 @@ std::string BannerGif(int width, int height) {
   for (int frame = 0; frame < 3; ++frame) {
     gif += "\x21\xf9\x04";
     gif += '\0';
-    // The program's banner waits this value in milliseconds: three seconds a frame.
-    Word(gif, 3000);
+    // Hundredths of a second, as every GIF counts them: three seconds a frame.
+    Word(gif, kFrameDelayHundredths);
     gif += '\0';
     gif += '\0';
     gif += ',';

@@ -4,7 +4,7 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 
 #include "base/trace_log.h"
@@ -17,9 +17,9 @@ std::atomic<bool> g_firstCycleDone{false};
 
 constexpr int kStillWaitMs = 3000;
 constexpr int kFirstPassWaitMs = 1000;
-// A group without its banner element is looked at again after this long (waiting 0 ms
-// would spin).
+// A group without its banner element is looked at again after this long.
 constexpr int kNoElementWaitMs = 3000;
+constexpr int kMillisecondsPerDelayUnit = 10;
 
 unsigned long ThreadNumber() { return static_cast<unsigned long>(pthread_self()); }
 
@@ -27,6 +27,10 @@ unsigned long ThreadNumber() { return static_cast<unsigned long>(pthread_self())
 
 bool AdFirstCycleDone() { return g_firstCycleDone.load(); }
 void ResetAdFirstCycleForTesting() { g_firstCycleDone = false; }
+
+int AdFrameWaitMs(int delayHundredths) {
+  return std::max(AdBanner::kShortestWaitMs, delayHundredths * kMillisecondsPerDelayUnit);
+}
 
 AdBanner::AdBanner(AnimationElement* element, int groupId, AdBannerLinks& links, bool startThread)
     : element_(element), groupId_(groupId), links_(links) {
@@ -36,26 +40,42 @@ AdBanner::AdBanner(AnimationElement* element, int groupId, AdBannerLinks& links,
 AdBanner::~AdBanner() {
   {
     std::lock_guard guard(lock_);
-    stopping_ = true;
+    stopping_ = true;  // also cancels a download in progress
   }
   stopEvent_.notify_all();
-  // A download still running is waited for: the element and the service client must
-  // outlive every use the thread makes of them.
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  {
+    std::unique_lock guard(lock_);
+    if (!endedEvent_.wait_for(guard, std::chrono::milliseconds(kEndWaitMs),
+                              [this] { return ended_; })) {
+      // The element and the service client must outlive every use the thread makes of
+      // them, so it is waited for all the same.
+      TraceLog(kTraceError, "ad thread still busy after %d ms", kEndWaitMs);
+    }
+  }
+  thread_.join();
+}
+
+int AdBanner::ShowFrame(int index) {
+  const int delay = element_->SetFrame(index);
+  // The frames went while the window reloaded the element: look again in a second.
+  if (delay == AnimationElement::kOutOfRange && index >= element_->frameCount())
+    return kFirstPassWaitMs;
+  return AdFrameWaitMs(delay);
 }
 
 int AdBanner::Step() {
   if (!element_) return kNoElementWaitMs;
   if (element_->fedFromOutside() && !loaded_) {
     std::string data;
-    if (!links_.FetchAd(element_->source(), data)) data.clear();
+    if (!links_.FetchAd(element_->source(), data, stopping_)) data.clear();
     TraceLog(kTraceInfo, "Load data : %ld", static_cast<long>(data.size()));
     loaded_ = true;
-    if (!data.empty()) {
+    if (!data.empty() && !stopping_) {
       // The window loads it (or falls back to the skin's own picture) on its own thread.
       element_->SetExternalData(std::move(data));
       links_.ReloadGroup(groupId_);
-      return 0;
+      return kShortestWaitMs;
     }
   }
   const int frames = element_->frameCount();
@@ -63,16 +83,12 @@ int AdBanner::Step() {
   if (frames <= 1) {
     wait = kStillWaitMs;
   } else if (index_ < frames) {
-    if (AdFirstCycleDone()) {
-      wait = element_->SetFrame(index_);
-    } else {
-      wait = kFirstPassWaitMs;
-    }
+    wait = AdFirstCycleDone() ? ShowFrame(index_) : kFirstPassWaitMs;
     ++index_;
   } else {
     index_ = 0;
     g_firstCycleDone = true;
-    wait = element_->SetFrame(0);
+    wait = ShowFrame(0);
     index_ = 1;
   }
   links_.RepaintGroup(groupId_);
@@ -85,20 +101,21 @@ void AdBanner::Run() {
   sched_param lowest{};
   pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
   try {
-    for (;;) {
-      {
-        std::lock_guard guard(lock_);
-        if (stopping_) break;
-      }
-      const int wait = Step();
+    while (!stopping_) {
+      const int wait = std::max(kShortestWaitMs, Step());
       std::unique_lock guard(lock_);
-      if (stopEvent_.wait_for(guard, std::chrono::milliseconds(wait), [this] { return stopping_; }))
+      if (stopEvent_.wait_for(guard, std::chrono::milliseconds(wait), [this] { return stopping_.load(); }))
         break;
     }
   } catch (...) {
     TraceLog(kTraceInfo, "ad exception");
   }
   TraceLog(kTraceInfo, "end ad thread 0x%lx", number);
+  {
+    std::lock_guard guard(lock_);
+    ended_ = true;
+  }
+  endedEvent_.notify_all();
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // thread of its own, then shown frame by frame for as long as the group exists.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -16,8 +17,10 @@ class AnimationElement;
 class AdBannerLinks {
  public:
   virtual ~AdBannerLinks() = default;
-  // The ad file named `fileName` from the service; false when there is none to be had.
-  virtual bool FetchAd(const std::string& fileName, std::string& data) = 0;
+  // The ad file named `fileName` from the service; false when there is none to be had. The
+  // download gives up soon after `stop` is set: the group is going away.
+  virtual bool FetchAd(const std::string& fileName, std::string& data,
+                       const std::atomic<bool>& stop) = 0;
   // The main window reloads the group's images (0x410), or repaints the group.
   virtual void ReloadGroup(int groupId) = 0;
   virtual void RepaintGroup(int groupId) = 0;
@@ -28,12 +31,23 @@ class AdBannerLinks {
 bool AdFirstCycleDone();
 void ResetAdFirstCycleForTesting();
 
+// How long a frame with the stored GIF delay (hundredths of a second) stays on screen, in
+// milliseconds. Delays under a tenth of a second (0 included, and frames without a delay)
+// get a tenth, as browsers give them: a banner never redraws faster than that.
+int AdFrameWaitMs(int delayHundredths);
+
 class AdBanner {
  public:
+  // Nothing the thread does waits less than this.
+  static constexpr int kShortestWaitMs = 100;
+  // How long ending the group waits for the thread before saying so in the trace.
+  static constexpr int kEndWaitMs = 3000;
+
   // `element` is the group's element 0 (none when the group lacks it). Starts the thread
   // unless `startThread` is false (tests drive Step themselves).
   AdBanner(AnimationElement* element, int groupId, AdBannerLinks& links, bool startThread = true);
-  // Stops the thread and waits for it: the element and the links are not used afterwards.
+  // Stops the thread, cancelling a download in progress, and waits for it to end: the
+  // element and the links are not used afterwards.
   ~AdBanner();
   AdBanner(const AdBanner&) = delete;
   AdBanner& operator=(const AdBanner&) = delete;
@@ -46,6 +60,7 @@ class AdBanner {
 
  private:
   void Run();
+  int ShowFrame(int index);
 
   AnimationElement* element_;
   int groupId_;
@@ -54,7 +69,9 @@ class AdBanner {
   int index_ = 0;
   std::mutex lock_;
   std::condition_variable stopEvent_;
-  bool stopping_ = false;
+  std::condition_variable endedEvent_;
+  std::atomic<bool> stopping_{false};
+  bool ended_ = false;
   std::thread thread_;
 };
 

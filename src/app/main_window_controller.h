@@ -175,7 +175,8 @@ class MainWindowController : public AdBannerLinks,
   ManagerBalance Balance() override;
 
   // AdBannerLinks: the banner threads' requests (from their own threads).
-  bool FetchAd(const std::string& fileName, std::string& data) override;
+  bool FetchAd(const std::string& fileName, std::string& data,
+               const std::atomic<bool>& stop) override;
   void ReloadGroup(int groupId) override;
   void RepaintGroup(int groupId) override;
 

@@ -9,11 +9,12 @@
 
 namespace qv {
 
-bool MainWindowController::FetchAd(const std::string& fileName, std::string& data) {
+bool MainWindowController::FetchAd(const std::string& fileName, std::string& data,
+                                   const std::atomic<bool>& stop) {
   ServiceClient* service = parts_.callEngine.serviceClient();
   if (!service || service->serviceUnreachable()) return false;
   std::vector<char> bytes;
-  if (!service->AdRequest(fileName, bytes)) return false;
+  if (!service->AdRequest(fileName, bytes, &stop)) return false;
   data.assign(bytes.begin(), bytes.end());
   return true;
 }

@@ -7,6 +7,7 @@
 // platform/curl, and tests substitute their own.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,9 @@ struct HttpRequestOptions {
   // The body is read until more than this many bytes arrived; then the transfer ends and the
   // reads give the first bodyLimit + 1 bytes, so the caller can tell the body was too long.
   std::size_t bodyLimit = 0;
+  // When set (from any thread), a send in progress gives up within about a second and
+  // fails with kInetOperationCancelled.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 class HttpRequest {

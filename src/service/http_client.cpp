@@ -121,6 +121,11 @@ int HttpClient::ReadBody(char* buffer, std::size_t size, std::size_t& total) {
   }
 }
 
+int HttpClient::ReportCancelled() {
+  TraceLog(kTraceInfo, "request cancelled");
+  return 0;
+}
+
 int HttpClient::Fetch(ServiceRequest& request) {
   try {
     request.Report(kStageStarting);
@@ -142,12 +147,14 @@ int HttpClient::FetchOpened(ServiceRequest& request) {
   bool proxyCredentialsGiven = false;
 
   for (;;) {  // each pass opens and sends the request anew
+    if (request.Cancelled()) return ReportCancelled();
     HttpRequestOptions options;
     // Built from the request's own path each time, so the separator is never doubled.
     options.path = request.path + separator_;
     options.secure = request.secure;
     options.extraCaFile = caFile;
     options.bodyLimit = area;
+    options.cancel = request.cancel;
     HttpError error;
     request_ = connection_->OpenRequest(options, error);
     if (!request_) {
@@ -158,6 +165,8 @@ int HttpClient::FetchOpened(ServiceRequest& request) {
     int status = 0;
     for (;;) {  // each pass sends on the same request handle
       if (!request_->Send(error)) {
+        // Given up on purpose: no network fault to record, and nothing to try again.
+        if (request.Cancelled()) return ReportCancelled();
         ReportFailure(request, "HttpSendRequest", error);
         if (!separator_.empty()) return 0;
         separator_ = kLineFeedSeparator;

@@ -22,8 +22,8 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // 1: the exchange ended, with the body in the request (reply length > 0) or with an error
-  // status (reply length untouched). 0: the transport failed, or the body would not fit the
-  // reply area.
+  // status (reply length untouched). 0: the transport failed, the body would not fit the
+  // reply area, or the request's cancel flag was set.
   int Fetch(ServiceRequest& request);
   // Closes the request, the connection and the session, each only if open.
   void Close();
@@ -34,6 +34,7 @@ class HttpClient {
  private:
   int Open(ServiceRequest& request);
   int FetchOpened(ServiceRequest& request);
+  int ReportCancelled();
   int ReadBody(char* buffer, std::size_t size, std::size_t& total);
   int PacketSize() const;
   void ReportFailure(ServiceRequest& request, const char* operation, const HttpError& error);

@@ -296,12 +296,14 @@ int ServiceClient::CarrierCheckRequest(const std::string& number, int outcome,
   return 0;
 }
 
-int ServiceClient::AdRequest(const std::string& fileName, std::vector<char>& data) {
+int ServiceClient::AdRequest(const std::string& fileName, std::vector<char>& data,
+                             const std::atomic<bool>* cancel) {
   if (serviceUnreachable_) return 0;
   Texts texts = Snapshot();
   std::string path = AdPath(config_.useExtAd() != 0, texts.userId, fileName);
   TraceLog(kTraceInfo, "ad..");
   ServiceRequest request = MakeRequest(texts, path, PreferPlainIsSecure());
+  request.cancel = cancel;
   bool builtIn = useBuiltInClient_ != 0;
   if (builtIn) {
     FetchBuiltIn(request);
@@ -313,7 +315,7 @@ int ServiceClient::AdRequest(const std::string& fileName, std::vector<char>& dat
     data.assign(reply.begin(), reply.end());
     return 1;
   }
-  if (builtIn) serviceUnreachable_ = 1;
+  if (builtIn && !request.Cancelled()) serviceUnreachable_ = 1;
   return 0;
 }
 

@@ -58,8 +58,10 @@ class ServiceClient {
   // Without a carrier name the carrier list decides whether a check is needed at all.
   int CarrierCheckRequest(const std::string& number, int outcome,
                           const std::string* carrierName = nullptr);
-  // On success `data` holds the ad file.
-  int AdRequest(const std::string& fileName, std::vector<char>& data);
+  // On success `data` holds the ad file. Setting `cancel` from another thread ends the
+  // download early; a cancelled download does not count against the service.
+  int AdRequest(const std::string& fileName, std::vector<char>& data,
+                const std::atomic<bool>* cancel = nullptr);
 
   // A protected data file into one of the records (config_file.h).
   int ReadConfigFile(const std::string& path, XmlHandler& record) const;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -149,6 +150,10 @@ class CurlRequest : public HttpRequest {
     CURLcode result = CURLE_OK;
     RunBlockingCall([&] { result = curl_easy_perform(handle_); });
     if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && cutShort_)) return true;
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+      error = ErrorFor(kInetOperationCancelled, "the request was cancelled");
+      return false;
+    }
     long connectCode = 0;
     curl_easy_getinfo(handle_, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     if (connectCode == 407) {
@@ -210,6 +215,13 @@ class CurlRequest : public HttpRequest {
     return static_cast<CurlRequest*>(self)->TakeBody(data, size * items);
   }
 
+  // Called by curl at least about once a second, also while nothing arrives; any value but
+  // 0 ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const std::atomic<bool>* cancel = static_cast<CurlRequest*>(self)->options_.cancel;
+    return cancel && cancel->load() ? 1 : 0;
+  }
+
   std::size_t TakeBody(const char* data, std::size_t bytes) {
     std::size_t room = options_.bodyLimit + 1 - body_.size();
     body_.append(data, std::min(room, bytes));
@@ -229,6 +241,11 @@ class CurlRequest : public HttpRequest {
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+    if (options_.cancel) {
+      curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
+      curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
+    }
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, kStallSeconds);

@@ -10,6 +10,7 @@
 #include "service/product_choice.h"
 #include "service/service_queries.h"
 #include "service/sign_in_sequence.h"
+#include "skin/gif_frames.h"
 #include "service_test_support.h"
 
 namespace qv {
@@ -287,6 +288,11 @@ TEST_F(DemoSignInTest, CallReportClientReportCarrierCheckAndAd) {
     std::vector<char> data;
     ASSERT_EQ(client->AdRequest(file, data), 1) << file;
     EXPECT_EQ(std::string(data.begin(), data.begin() + 6), "GIF89a");
+    // Delays in hundredths of a second, as any ad server's GIF has them: 3 s a frame.
+    const auto split = SplitGifFrames(std::string_view(data.data(), data.size()));
+    ASSERT_TRUE(split);
+    ASSERT_GE(split->frames.size(), 2u);
+    for (const GifFrameFile& frame : split->frames) EXPECT_EQ(frame.delay, 300);
   }
 }
 

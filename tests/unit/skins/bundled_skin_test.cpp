@@ -133,12 +133,12 @@ TEST_P(BundledSkinTest, BannerIsFedFromOutsideWithTheSkinsOwnPictureToFallBackOn
   const auto frames = skin.Frames("qvin_ani0800.gif");
   ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(frames[0].size(), QSize(banner->width(), banner->height()));
-  // The banner thread waits each frame's delay value in milliseconds: a few seconds each.
+  // GIF delays count hundredths of a second: a few seconds each.
   const std::vector<int> delays = FrameDelays(*skin.Member("qvin_ani0800.gif"));
   ASSERT_EQ(delays.size(), frames.size());
   for (int delay : delays) {
-    EXPECT_GE(delay, 2000);
-    EXPECT_LE(delay, 10000);
+    EXPECT_GE(delay, 200);
+    EXPECT_LE(delay, 1000);
   }
 }
 
