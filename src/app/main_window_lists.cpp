@@ -40,7 +40,8 @@ std::optional<std::vector<std::string>> MainWindowController::Rows(int attr) {
     for (const CountryEntry& entry : ProcessCountryTable().Entries())
       rows.push_back(CountryRowText(entry));
   } else if (listAttr == kAttrRedialList) {
-    for (const DialNumber& number : parts_.redialList.Entries()) rows.push_back(number.FullNumber());
+    for (const DialNumber& number : parts_.redialList.Entries())
+      rows.push_back(number.FullNumber());
   } else {
     menuRows_[listAttr] = BuildMenuRows(listAttr, parts_.pages, parts_.profile);
     for (const MenuRow& row : menuRows_[listAttr]) rows.push_back(row.text);
