@@ -121,7 +121,7 @@ bool Application::RunOnePass(bool firstPass) {
   buffers_.user = Cut(result.user, kUserBufferSize);
   buffers_.password = Cut(result.password, kPasswordBufferSize);
 
-  parts_.ui.RunMainWindow();
+  parts_.ui.RunMainWindow({redialList_, callHistory_});
   if (state.ExitAfterMainWindow != 0) return false;
   if (state.SignedOut) {
     buffers_.user.clear();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "calling/call_history.h"
+#include "calling/redial_list.h"
 
 namespace qv {
 
@@ -33,6 +35,12 @@ struct SignInDialogResult {
   std::string password;
 };
 
+// The lists of the whole process, which every main window shares: a sign-out keeps them.
+struct CallLists {
+  RedialList& redialList;
+  CallHistory& callHistory;
+};
+
 // The windows and the engine, as start-up sees them. The real program shows Qt windows;
 // tests answer from a script.
 class StartupUi {
@@ -42,7 +50,7 @@ class StartupUi {
   virtual void RunNetworkWizard() = 0;
   virtual SignInDialogResult RunSignInDialog(const SignInDialogInput& input) = 0;
   // Runs the main window modally; it sets ExitAfterMainWindow/SignedOut as it ends.
-  virtual void RunMainWindow() = 0;
+  virtual void RunMainWindow(CallLists lists) = 0;
 };
 
 class EngineOwner {
@@ -77,13 +85,16 @@ struct ApplicationParts {
 
 class Application {
  public:
-  explicit Application(ApplicationParts parts) : parts_(parts) {}
+  explicit Application(ApplicationParts parts)
+      : parts_(parts), redialList_(parts.profile), callHistory_(parts.profile) {}
 
   // Everything after the single-instance check. Returns false, always: the process ends.
   bool InitInstance(const std::vector<std::string>& arguments);
 
   // The buffers start-up keeps for the whole run.
   const CommandLineValues& buffers() const { return buffers_; }
+  const RedialList& redialList() const { return redialList_; }
+  const CallHistory& callHistory() const { return callHistory_; }
 
  private:
   void PrepareNetwork(bool firstPass);
@@ -91,6 +102,8 @@ class Application {
   void ShutDown();
 
   ApplicationParts parts_;
+  RedialList redialList_;
+  CallHistory callHistory_;
   CommandLineValues buffers_;
   int location_ = 0;
 };

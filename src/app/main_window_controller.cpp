@@ -8,6 +8,7 @@
 #include "base/string_table.h"
 #include "base/trace_log.h"
 #include "calling/billing_display.h"
+#include "calling/voice_engine_events.h"
 #include "service/guest_mode.h"
 #include "service/service_client.h"
 #include "settings/profile.h"
@@ -45,12 +46,10 @@ int SettingsPageOfCommand(unsigned command) {
 
 MainWindowController::MainWindowController(MainWindowParts parts)
     : parts_(parts),
-      screen_([this] { return skin_.get(); }, [this] { parts_.host.BringToFront(); }),
-      redialList_(parts.profile),
-      callHistory_(parts.profile) {
+      screen_([this] { return skin_.get(); }, [this] { parts_.host.BringToFront(); }) {
   calls_ = std::make_unique<CallHandlers>(
       CallParts{parts_.callEngine, parts_.profile, screen_, *this, parts_.prompts, parts_.boxes,
-                redialList_, callHistory_, parts_.reportEnvironment});
+                parts_.redialList, parts_.callHistory, parts_.reportEnvironment});
   SetSkinListSource(this);
 }
 
@@ -120,11 +119,18 @@ bool MainWindowController::Open() {
   }
   const std::string balance = calls_->SendCallReport();
   if (showRates_) ShowBalanceText(balance);
-  if (service) service->ClientInfoRequest(parts_.clientEnvironment);
+  if (service) {
+    // The device facts are those the audio set-up above has just learned.
+    ClientEnvironment environment = parts_.clientEnvironment;
+    environment.playDevice = PlayDeviceName();
+    environment.recordDevice = RecordDeviceName();
+    environment.audioCheck = static_cast<int>(AudioDeviceCheckResult());
+    service->ClientInfoRequest(environment);
+  }
   SetSlidersFromEngine();
   PlaceAndAttachSkin();
   StartBanners();
-  if (!GuestMode()) redialList_.LoadRedialList(calls_->LastDialledNumber());
+  if (!GuestMode()) parts_.redialList.LoadRedialList(calls_->LastDialledNumber());
   parts_.host.CreateTrayIcon();
   parts_.host.StartClockTimer();
   return true;
@@ -189,7 +195,7 @@ bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam
       if (lParam == kRedialPending) {
         number = pendingRedial_;
       } else if (lParam != kRedialLastDialled) {
-        const auto& entries = redialList_.Entries();
+        const auto& entries = parts_.redialList.Entries();
         if (lParam < 1 || static_cast<std::size_t>(lParam) > entries.size()) return true;
         number = entries[static_cast<std::size_t>(lParam - 1)];
       }

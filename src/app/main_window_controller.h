@@ -88,7 +88,11 @@ struct MainWindowParts {
   CallPrompts& prompts;
   MainWindowHost& host;
   CallReportEnvironment reportEnvironment;
+  // The operating system; the device facts are filled in when the window opens.
   ClientEnvironment clientEnvironment;
+  // The process's lists (the Application's), shared with the windows before and after.
+  RedialList& redialList;
+  CallHistory& callHistory;
 };
 
 // Menu commands (the tray menu's and the skin's).
@@ -216,8 +220,6 @@ class MainWindowController : public AdBannerLinks,
 
   MainWindowParts parts_;
   SkinCallScreen screen_;
-  RedialList redialList_;
-  CallHistory callHistory_;
   std::unique_ptr<CallHandlers> calls_;
   std::unique_ptr<SkinDescription> skin_;
   std::vector<std::unique_ptr<AdBanner>> banners_;

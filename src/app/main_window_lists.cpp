@@ -41,7 +41,8 @@ std::optional<std::vector<std::string>> MainWindowController::Rows(int attr) {
     for (const CountryEntry& entry : ProcessCountryTable().Entries())
       rows.push_back(CountryRowText(entry));
   } else if (listAttr == kAttrRedialList) {
-    for (const DialNumber& number : redialList_.Entries()) rows.push_back(number.FullNumber());
+    for (const DialNumber& number : parts_.redialList.Entries())
+      rows.push_back(number.FullNumber());
   } else {
     menuRows_[listAttr] = BuildMenuRows(listAttr, parts_.pages, parts_.profile);
     for (const MenuRow& row : menuRows_[listAttr]) rows.push_back(row.text);
@@ -51,7 +52,7 @@ std::optional<std::vector<std::string>> MainWindowController::Rows(int attr) {
 }
 
 std::optional<std::intptr_t> MainWindowController::RedialEntry(const std::string& formattedNumber) {
-  const auto& entries = redialList_.Entries();
+  const auto& entries = parts_.redialList.Entries();
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].FullNumber() == formattedNumber) return static_cast<std::intptr_t>(i + 1);
   return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "base/trace_log.h"
@@ -55,11 +56,31 @@ void RedialList::DropOldestBeyond(int count) {
 }
 
 void RedialList::LoadRedialList(DialNumber& current) {
+  if (loaded_) {
+    if (!entries_.empty()) current = entries_.back();
+    return;
+  }
   // With "CLEAR REDIAL" the stored numbers are forgotten: the next save replaces them.
-  if (profile_.GetClearRedial() != 0) return;
+  if (profile_.GetClearRedial() != 0) {
+    loaded_ = true;
+    return;
+  }
   std::vector<std::string> lines;
-  if (!ReadDataFileLines(filePath_, lines)) return;
+  if (!ReadDataFileLines(filePath_, lines)) {
+    // No file yet: nothing stored can be lost. A file that is there but cannot be read is
+    // never written over.
+    std::error_code error;
+    if (!std::filesystem::exists(filePath_, error) && !error) {
+      loaded_ = true;
+    } else {
+      TraceLog(kTraceError, "cannot read %s: the redial list is not saved", filePath_.c_str());
+    }
+    return;
+  }
 
+  // Numbers dialled before the load (a guest's) are newer than the stored ones.
+  std::vector<DialNumber> dialledBefore = std::move(entries_);
+  entries_.clear();
   DialNumber working;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsDataComment(lines[i])) continue;
@@ -76,10 +97,16 @@ void RedialList::LoadRedialList(DialNumber& current) {
     working.SetNumber(fields[2]);
     entries_.push_back(working);
   }
-  current = working;
+  loaded_ = true;
+  for (const DialNumber& number : dialledBefore) Insert(number);
+  current = dialledBefore.empty() ? working : entries_.back();
 }
 
 void RedialList::SaveRedialList() const {
+  if (!loaded_) {
+    TraceLog(kTraceInfo, "redial list not loaded: %s kept", filePath_.c_str());
+    return;
+  }
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(filePath_.c_str(), "wb"));
   if (!file) {
     TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
@@ -96,7 +123,7 @@ void RedialList::SaveRedialList() const {
   if (std::fflush(file.get()) != 0) TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
 }
 
-void RedialList::AddToRedialList(const DialNumber& number) {
+void RedialList::Insert(const DialNumber& number) {
   auto same = std::find_if(entries_.begin(), entries_.end(), [&](const DialNumber& entry) {
     return entry.Number() == number.Number();
   });
@@ -109,6 +136,10 @@ void RedialList::AddToRedialList(const DialNumber& number) {
     DropOldestBeyond(count - 1);
     entries_.push_back(number);
   }
+}
+
+void RedialList::AddToRedialList(const DialNumber& number) {
+  Insert(number);
   SaveRedialList();
   // The next run's number box starts with this country.
   profile_.SetCountryCodeText(number.CountryCode());

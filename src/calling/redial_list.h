@@ -17,16 +17,22 @@ inline constexpr int kMaxRedialCount = 20;
 
 // Oldest entry first. Bounded by "REDIAL COUNT" on every addition; the file holds one
 // "prefix country-code number" line per entry, "#" standing for an empty field.
+//
+// One list per process, kept over sign-outs: the file is read once, and a list that was not
+// read (a guest dialled first, or the file could not be read) is never saved, so the stored
+// numbers are not lost.
 class RedialList {
  public:
   explicit RedialList(const Profile& profile, std::string filePath = kRedialFilePath);
 
-  // Reads the file (unless "CLEAR REDIAL" is set) and hands back the last entry read
-  // through `current`. Lines that are comments, short of a field, or too long for a
-  // field are skipped.
+  // The first time: reads the file (unless "CLEAR REDIAL" is set) and hands back the last
+  // entry read through `current`; numbers dialled before stay the newest, and the newest
+  // of them is handed back instead. Lines that are comments, short of a field, or too long
+  // for a field are skipped. Later: hands back the newest entry, when there is one.
   void LoadRedialList(DialNumber& current);
-  // Rewrites the file from the list; failures leave only a trace line.
+  // Rewrites the file from the list once it was loaded; failures leave only a trace line.
   void SaveRedialList() const;
+  bool loaded() const { return loaded_; }
   // Records a dialled number as the newest entry, drops an older entry with the same
   // national number and the oldest beyond "REDIAL COUNT", saves, and remembers its
   // country code in "COUNTRY CODE".
@@ -40,10 +46,13 @@ class RedialList {
  private:
   int RedialCount() const;
   void DropOldestBeyond(int count);
+  // The addition's rules, without saving.
+  void Insert(const DialNumber& number);
 
   const Profile& profile_;
   std::string filePath_;
   std::vector<DialNumber> entries_;
+  bool loaded_ = false;
 };
 
 }  // namespace qv

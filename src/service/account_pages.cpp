@@ -43,7 +43,8 @@ std::string BuildPageAddress(const std::string& identifier, const std::string& l
   return address;
 }
 
-std::string BrowserCommandLine(const std::string& registeredCommand, const std::string& address) {
+std::vector<std::string> BrowserArguments(const std::string& registeredCommand,
+                                          const std::string& address) {
   std::string command = registeredCommand;
   for (const char* placeholder : {"\"%1\"", "%1", "\"%s\"", "%s"}) {
     const std::size_t at = command.find(placeholder);
@@ -52,8 +53,12 @@ std::string BrowserCommandLine(const std::string& registeredCommand, const std::
       break;
     }
   }
-  while (!command.empty() && command.back() == ' ') command.pop_back();
-  return command + " \"" + address + "\"";
+  // Only the registered command is split: the address is one argument whatever it holds,
+  // quotes and blanks included.
+  std::vector<std::string> arguments = SplitCommandLine(command);
+  if (arguments.empty()) return {};
+  arguments.push_back(address);
+  return arguments;
 }
 
 AccountPages::AccountPages(const ServiceClient* client, DesktopShell& shell)
@@ -88,9 +93,12 @@ void AccountPages::OpenInBrowser(const std::string& address) {
   if (shell_.OpenAddress(address)) return;
   const std::string registered = shell_.RegisteredBrowserCommand();
   if (registered.empty()) return;
-  const std::vector<std::string> arguments =
-      SplitCommandLine(BrowserCommandLine(registered, address));
-  if (!arguments.empty()) shell_.StartProgram(arguments);
+  const std::vector<std::string> arguments = BrowserArguments(registered, address);
+  if (arguments.empty()) {
+    TraceLog(kTraceError, "browser command not usable, page not opened");
+    return;
+  }
+  shell_.StartProgram(arguments);
 }
 
 std::vector<MenuRow> BuildMenuRows(int list, const AccountPages& pages, const Profile& profile) {

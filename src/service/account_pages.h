@@ -21,9 +21,11 @@ std::string BuildPageAddress(const std::string& identifier, const std::string& l
                              const std::string& extra, const std::string& userId,
                              const std::string& errorCode);
 
-// A registered browser command cut at its placeholder ("\"%1\"", else "%1"; "%s" is the
-// Linux browsers' own), followed by one blank and the address in double quotes.
-std::string BrowserCommandLine(const std::string& registeredCommand, const std::string& address);
+// The program and arguments that open `address`: the registered browser command cut at its
+// placeholder ("\"%1\"", else "%1"; "%s" is the Linux browsers' own) and split, then the
+// address as one last argument. Empty when the command is empty or its quotes do not close.
+std::vector<std::string> BrowserArguments(const std::string& registeredCommand,
+                                          const std::string& address);
 
 class AccountPages {
  public:

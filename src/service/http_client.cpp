@@ -1,5 +1,5 @@
-// http_client.cpp  the fetch loop: separator retry, challenge answers, and the size the
-// reply needs, learned from a first read when the server gives no Content-Length.
+// http_client.cpp  the fetch loop: separator retry, challenge answers, and a reply body
+// read whole in one request, announced or not.
 #include "service/http_client.h"
 
 #include <algorithm>
@@ -97,11 +97,12 @@ int HttpClient::PacketSize() const {
   }
 }
 
-int HttpClient::ReadBody(char* buffer, std::size_t size, std::size_t& total) {
+int HttpClient::ReadBody(std::vector<char>& buffer, std::size_t expected, std::size_t limit,
+                         std::size_t& total) {
   total = 0;
   try {
     std::size_t packet = static_cast<std::size_t>(PacketSize());
-    if (size > kGuessedReplySize) TraceLog(kTraceInfo, "download packet [%d]", PacketSize());
+    if (expected > kGuessedReplySize) TraceLog(kTraceInfo, "download packet [%d]", PacketSize());
     char readBuffer[kReadBufferBytes];
     for (;;) {
       std::size_t count = 0;
@@ -111,7 +112,7 @@ int HttpClient::ReadBody(char* buffer, std::size_t size, std::size_t& total) {
                  static_cast<long>(count));
       }
       if (count == 0) break;
-      if (total + count <= size) std::memcpy(buffer + total, readBuffer, count);
+      if (total + count <= limit) buffer.insert(buffer.end(), readBuffer, readBuffer + count);
       total += count;
     }
     return total > 0 ? 1 : 0;
@@ -142,11 +143,10 @@ int HttpClient::FetchOpened(ServiceRequest& request) {
   std::string caFile;
   profile_.GetServiceCaFile(caFile);
   const std::size_t area = std::min(kReplyAreaBytes, request.replyArea.size());
-  std::optional<std::size_t> learnedSize;
   bool serverCredentialsGiven = false;
   bool proxyCredentialsGiven = false;
 
-  for (;;) {  // each pass opens and sends the request anew
+  for (;;) {  // a second pass only after a failed send added the separator
     if (request.Cancelled()) return ReportCancelled();
     HttpRequestOptions options;
     // Built from the request's own path each time, so the separator is never doubled.
@@ -209,36 +209,31 @@ int HttpClient::FetchOpened(ServiceRequest& request) {
     }
 
     std::int64_t contentLength = 0;
-    std::size_t expected = kGuessedReplySize;
-    if (request_->QueryContentLength(contentLength)) {
-      if (contentLength > static_cast<std::int64_t>(area)) {
-        TraceLog(kTraceError, "reply refused: %lld bytes do not fit %zu",
-                 static_cast<long long>(contentLength), area);
-        return 0;
-      }
-      expected = static_cast<std::size_t>(contentLength);
-    } else if (learnedSize) {
-      expected = *learnedSize;
+    const bool announced = request_->QueryContentLength(contentLength);
+    if (announced && contentLength > static_cast<std::int64_t>(area)) {
+      TraceLog(kTraceError, "reply refused: %lld bytes do not fit %zu",
+               static_cast<long long>(contentLength), area);
+      return 0;
     }
+    const std::size_t expected =
+        announced ? static_cast<std::size_t>(contentLength) : kGuessedReplySize;
 
-    std::vector<char> buffer(expected + 1);
+    // The transport has already taken the whole body (up to one byte past the area), so a
+    // body longer than the guess is kept as it came: asking again would repeat the request,
+    // and a product request carries a call report that must reach the service only once.
+    std::vector<char> buffer;
+    buffer.reserve(expected + 1);
     std::size_t total = 0;
-    if (!ReadBody(buffer.data(), expected, total)) return 0;
+    if (!ReadBody(buffer, expected, area, total)) return 0;
     request.Report(kStageBodyRead);
-    if (total > expected) {
-      if (total > area) {
-        TraceLog(kTraceError, "reply refused: more than %zu bytes", area);
-        return 0;
-      }
-      if (learnedSize) {
-        // A second request that still does not fit: the server does not send what it says.
-        TraceLog(kTraceError, "reply refused: %zu bytes where %zu were announced", total,
-                 expected);
-        return 0;
-      }
-      learnedSize = total;
-      request_.reset();
-      continue;
+    if (total > area) {
+      TraceLog(kTraceError, "reply refused: more than %zu bytes", area);
+      return 0;
+    }
+    if (announced && total > expected) {
+      TraceLog(kTraceError, "reply refused: %zu bytes where %zu were announced", total,
+               expected);
+      return 0;
     }
     request.replyLength = static_cast<std::int32_t>(total);
     std::memcpy(request.replyArea.data(), buffer.data(), total);

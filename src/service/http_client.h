@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/http_transport.h"
 #include "service/service_request.h"
@@ -35,7 +36,10 @@ class HttpClient {
   int Open(ServiceRequest& request);
   int FetchOpened(ServiceRequest& request);
   int ReportCancelled();
-  int ReadBody(char* buffer, std::size_t size, std::size_t& total);
+  // Appends the body to `buffer` up to `limit` bytes; `total` counts every byte that came,
+  // so a total above `limit` tells the body was too long.
+  int ReadBody(std::vector<char>& buffer, std::size_t expected, std::size_t limit,
+               std::size_t& total);
   int PacketSize() const;
   void ReportFailure(ServiceRequest& request, const char* operation, const HttpError& error);
 

@@ -150,7 +150,18 @@ int ServiceClient::TestConnection(const std::string& host, int useBuiltInClient,
 }
 
 int ServiceClient::ParseConfiguration(const ServiceRequest& request) {
-  if (Parse(request, config_) != 1) return 0;
+  const std::string trustedHostUrl = config_.hostUrl();
+  if (Parse(request, config_) != 1) {
+    config_.RestoreHostUrl(trustedHostUrl);
+    return 0;
+  }
+  // The password follows the service host, so only a reply that came over TLS may move it;
+  // one over plain HTTP could come from anyone on the path. The host from the local
+  // configuration file stays in force.
+  if (!request.secure && config_.hostUrl() != trustedHostUrl) {
+    TraceLog(kTraceError, "host named by a plain configuration reply ignored");
+    config_.RestoreHostUrl(trustedHostUrl);
+  }
   SetHost(config_.hostUrl());
   return 1;
 }
@@ -160,7 +171,8 @@ int ServiceClient::GeneralRequest(int siteIndex) {
   std::string path =
       std::string(kGeneralPath) + GeneralQuery(siteIndex, texts.userId, texts.hostName, RandomTail());
   TraceLog(kTraceInfo, "info..");
-  ServiceRequest request = MakeRequest(texts, path, PreferPlainIsSecure());
+  // Over TLS whenever the secure test passed: only such a reply may name a new host.
+  ServiceRequest request = MakeRequest(texts, path, secureTestPassed_ == 1);
   if (useBuiltInClient_) {
     if (FetchBuiltIn(request) == 1) {
       if (!request.HasReply()) return 0;

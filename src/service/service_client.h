@@ -32,7 +32,9 @@ struct ClientEnvironment {
 // threads call: the flags are atomic and the host and account texts are read under a lock.
 //
 // A request carrying the account password (the sign-in) goes over TLS only: when the secure
-// connection test has not passed, it fails as if the service were unreachable.
+// connection test has not passed, it fails as if the service were unreachable. For the same
+// reason the configuration goes over TLS whenever the secure test passed, and only a reply
+// that came over TLS may move the service host.
 class ServiceClient {
  public:
   // The real transports: the default HTTP transport and, when present, the service pack.

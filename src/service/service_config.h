@@ -45,6 +45,8 @@ class ServiceConfig : public XmlHandler {
   int useExtAd() const { return useExtAd_; }
   int useDcm() const { return useDcm_; }
   const std::string& hostUrl() const { return hostUrl_; }
+  // Puts back the host URL held before a reply that may not name one (a plain reply).
+  void RestoreHostUrl(const std::string& url) { hostUrl_ = url; }
   const std::vector<WebLink>& links() const { return links_; }
   const std::vector<ServerEntry>& detectors() const { return detectors_; }
   const std::vector<ServerEntry>& gatekeepers() const { return gatekeepers_; }

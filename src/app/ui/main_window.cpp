@@ -66,7 +66,8 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
     record_ = std::make_unique<RecordWindow>(parts.engineGeneration, parts.recording, this);
   controller_ = std::make_unique<MainWindowController>(MainWindowParts{
       parts.profile, parts.callEngine, parts.engine, parts.boxes, parts.pages, parts.shell,
-      parts.prompts, *this, parts.reportEnvironment, parts.clientEnvironment});
+      parts.prompts, *this, parts.reportEnvironment, parts.clientEnvironment,
+      parts.lists.redialList, parts.lists.callHistory});
   // Other programs (a manager, click-to-dial, pack installers) reach the window here.
   manager_ = std::make_unique<ManagerChannel>(*controller_, static_cast<std::uint32_t>(getpid()));
   if (manager_->Listen()) controller_->SetManagerSession(&manager_->session());

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "app/application.h"
 #include "app/main_window_controller.h"
 
 namespace qv {
@@ -31,6 +32,7 @@ struct MainWindowDependencies {
   CallReportEnvironment reportEnvironment;
   ClientEnvironment clientEnvironment;
   int engineGeneration = 0;
+  CallLists lists;
 };
 
 class MainWindow : public QDialog, public MainWindowHost {

@@ -78,7 +78,7 @@ SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) 
   return dialog.signInResult();
 }
 
-void QtStartupUi::RunMainWindow() {
+void QtStartupUi::RunMainWindow(CallLists lists) {
   VoiceEngine* voice = engine_.voiceEngine();
   if (!voice) return;
   QtDesktopShell shell;
@@ -90,7 +90,8 @@ void QtStartupUi::RunMainWindow() {
   environment.osKind = DetectOperatingSystem();
   const int generation = EngineGeneration();
   MainWindow window({profile_, *voice, link, recording, engine_.boxes(), pages, shell, prompts,
-                     CallReportEnvironment{generation, FirewallKind}, environment, generation});
+                     CallReportEnvironment{generation, FirewallKind}, environment, generation,
+                     lists});
   mainWindow_ = &window;
   SetMainWindow(&window);
   window.exec();

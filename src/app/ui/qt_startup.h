@@ -21,7 +21,7 @@ class QtStartupUi : public StartupUi {
   void RunAudioWizard() override;
   void RunNetworkWizard() override;
   SignInDialogResult RunSignInDialog(const SignInDialogInput& input) override;
-  void RunMainWindow() override;
+  void RunMainWindow(CallLists lists) override;
 
   // The main window while it runs, for a second copy's raise request.
   MainWindow* runningMainWindow() const { return mainWindow_; }

@@ -39,7 +39,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-DemoServiceProcess::DemoServiceProcess() {
+DemoServiceProcess::DemoServiceProcess(const std::string& seed) {
   // Loopback never goes through a proxy of the test machine.
   for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY",
                            "all_proxy"}) {
@@ -49,7 +49,7 @@ DemoServiceProcess::DemoServiceProcess() {
   const std::string info = dir_.filePath("info").toStdString();
   std::vector<std::string> args = {QV_DEMO_SERVICE, "--http-port", "0",  "--https-port", "0",
                                    "--info-file",   info,          "--state", stateFolder_,
-                                   "--seed",        QV_DEMO_SEED,  "--exit-with-parent"};
+                                   "--seed",        seed,  "--exit-with-parent"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -13,7 +13,8 @@ namespace qv::service_testing {
 // it listens; stops it on destruction (it also ends with the test process).
 class DemoServiceProcess {
  public:
-  DemoServiceProcess();
+  // `seed`: the demo data the service starts from (the bundled demo data unless given).
+  explicit DemoServiceProcess(const std::string& seed = QV_DEMO_SEED);
   ~DemoServiceProcess();
   DemoServiceProcess(const DemoServiceProcess&) = delete;
   DemoServiceProcess& operator=(const DemoServiceProcess&) = delete;

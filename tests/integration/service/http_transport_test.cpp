@@ -109,12 +109,12 @@ TEST_F(CurlFetchTest, ReplySizeRules) {
     std::size_t requests;
   };
   const Case cases[] = {
-      {"10,000 bytes without Content-Length", "no-content-length,size=10000", 1, 10000, 2},
+      {"10,000 bytes without Content-Length", "no-content-length,size=10000", 1, 10000, 1},
       {"10,000 bytes with Content-Length", "size=10000", 1, 10000, 1},
       {"small without Content-Length", "no-content-length", 1, 26, 1},
       {"oversize with Content-Length", "oversize", 0, 0, 1},
       {"oversize without Content-Length", "no-content-length,oversize", 0, 0, 1},
-      {"just the reply area", "no-content-length,size=100000", 1, 100000, 2},
+      {"just the reply area", "no-content-length,size=100000", 1, 100000, 1},
       {"one byte over the area", "no-content-length,size=100001", 0, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,10 @@
 // demo accounts.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
 #include "base/last_error_code.h"
 #include "demo_service_process.h"
 #include "platform/curl/curl_transport.h"
@@ -96,7 +100,7 @@ TEST_F(DemoSignInTest, DemoAccountSignsInOverTlsWithItsProducts) {
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"http /md/config/test.php",
                                              "https /md/config/test.php",
-                                             "http /md/config/general.php",
+                                             "https /md/config/general.php",
                                              "https /md/config/login.php",
                                              "https /md/config/product.php"}));
   ExpectPasswordNowhere("demo1234");
@@ -187,8 +191,8 @@ TEST_F(DemoSignInTest, PlainConnectionsNeverCarryThePassword) {
   EXPECT_EQ(client->CarrierCheckRequest("14155550100", 0, &all), 1);
   const std::string plain = relay.Sent();
   EXPECT_NE(plain.find("GET /md/config/test.php HTTP/1.0"), std::string::npos) << plain;
-  EXPECT_NE(plain.find("GET /md/config/general.php?site=english&reseller=no&url=127.0.0.1"),
-            std::string::npos);
+  // The configuration goes over TLS once the secure test passed.
+  EXPECT_EQ(plain.find("general.php"), std::string::npos);
   EXPECT_NE(plain.find("GET /md/config/checkc.php?"), std::string::npos);
   EXPECT_EQ(plain.find("login.php"), std::string::npos);
   EXPECT_EQ(plain.find("password"), std::string::npos);
@@ -261,6 +265,28 @@ TEST_F(DemoSignInTest, PathPrefixIsKeptByTheService) {
   }
 }
 
+TEST_F(DemoSignInTest, CallReportIsRecordedOnceWhateverTheReplyLength) {
+  auto client = NewClient();
+  ASSERT_EQ(SignIn(*client, "demo", "demo1234"), 1);
+  const char* faults[] = {"", "size=10000@product.php",
+                          "no-content-length,size=10000@product.php",
+                          "no-content-length,size=100000@product.php"};
+  std::size_t recorded = 0;
+  for (const char* fault : faults) {
+    SCOPED_TRACE(fault);
+    ASSERT_TRUE(demo.Misbehave(fault));
+    demo.TakeRequests();
+    EXPECT_EQ(client->ProductRequest("", "&ver=3&er=V9&number=" + EscapeForUrl("14155550100")), 1);
+    EXPECT_EQ(client->products().size(), 2u);
+    std::size_t productRequests = 0;
+    for (const std::string& line : demo.TakeRequests()) {
+      if (line.find("product.php") != std::string::npos) ++productRequests;
+    }
+    EXPECT_EQ(productRequests, 1u);
+    EXPECT_EQ(demo.Reports("call").size(), ++recorded);
+  }
+}
+
 TEST_F(DemoSignInTest, CallReportClientReportCarrierCheckAndAd) {
   auto client = NewClient();
   ASSERT_EQ(SignIn(*client, "demo", "demo1234"), 1);
@@ -294,6 +320,64 @@ TEST_F(DemoSignInTest, CallReportClientReportCarrierCheckAndAd) {
     ASSERT_GE(split->frames.size(), 2u);
     for (const GifFrameFile& frame : split->frames) EXPECT_EQ(frame.delay, 300);
   }
+}
+
+// The demo data with a service host of its own in the configuration reply.
+std::string SeedNamingHost(const QTemporaryDir& dir, const std::string& host) {
+  std::ifstream in(QV_DEMO_SEED);
+  std::ostringstream text;
+  for (std::string line; std::getline(in, line);) {
+    text << (line.rfind("host =", 0) == 0 ? "host = " + host : line) << "\n";
+  }
+  const std::string path = dir.filePath("seed.ini").toStdString();
+  std::ofstream(path) << text.str();
+  return path;
+}
+
+TEST(DemoServiceHostTest, OnlyAConfigurationOverTlsMovesTheServiceHost) {
+  TraceFolder trace;
+  QTemporaryDir seedDir;
+  DemoServiceProcess demo(SeedNamingHost(seedDir, "localhost"));  // its certificate names it
+  ASSERT_TRUE(demo.running());
+  struct Case {
+    const char* name;
+    bool trusted;  // the demo CA is trusted, so the secure test passes
+    const char* configScheme;
+    const char* hostName;
+    int guest;
+  };
+  const Case cases[] = {{"secure test passed", true, "https", "localhost", 0},
+                        {"plain only", false, "http", "127.0.0.1", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProfile settings;
+    const Profile& profile = settings.profile;
+    profile.SetServiceHttpPort(demo.httpPort());
+    profile.SetServiceHttpsPort(demo.httpsPort());
+    profile.SetServiceCaFile(c.trusted ? demo.caFile() : "");
+    SetGuestMode(0);
+    SetLastErrorCode("");
+    CurlTransport transport;
+    HostList hosts;
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {MessageBoxAnswer::Cancel};
+    ServiceClient client(profile, &transport, nullptr);
+    demo.TakeRequests();
+    EXPECT_EQ(RunServiceSignIn(client, hosts, boxes, {0, "127.0.0.1", "demo", "demo1234"}), 1);
+    bool configSeen = false;
+    for (const std::string& line : demo.TakeRequests()) {
+      if (line.find("general.php") == std::string::npos) continue;
+      configSeen = true;
+      EXPECT_EQ(line.substr(0, line.find(' ')), c.configScheme) << line;
+    }
+    EXPECT_TRUE(configSeen);
+    EXPECT_EQ(client.hostName(), c.hostName);
+    std::string stored;
+    profile.GetHostname(stored);
+    EXPECT_EQ(stored, c.hostName);
+    EXPECT_EQ(GuestMode(), c.guest);
+  }
+  EXPECT_EQ(trace.Count("host named by a plain configuration reply ignored"), 1);
 }
 
 }  // namespace

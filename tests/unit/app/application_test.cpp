@@ -33,8 +33,12 @@ struct ScriptedUi : StartupUi {
     signIns.pop_front();
     return r;
   }
-  void RunMainWindow() override {
+  std::vector<const RedialList*> redialLists;  // as each main window was given them
+  std::vector<const CallHistory*> histories;
+  void RunMainWindow(CallLists lists) override {
     events.push_back("main window");
+    redialLists.push_back(&lists.redialList);
+    histories.push_back(&lists.callHistory);
     if (mainWindowEndings.empty()) return;
     mainWindowEndings.front()();
     mainWindowEndings.pop_front();
@@ -261,6 +265,20 @@ TEST_F(ApplicationTest, SignOutEmptiesCredentialsAndRecreatesTheEngine) {
   EXPECT_EQ(profile.GetRememberPassword(), 0);
   std::string user, password;
   EXPECT_EQ(profile.GetCredentials(user, password), 0);  // not remembered
+}
+
+TEST_F(ApplicationTest, EveryMainWindowOfTheRunGetsTheSameLists) {
+  Installed();
+  ui.signIns = {Accepted("alice", "pw"), Accepted("", ""), {}};
+  auto signOut = [] {
+    Startup().ExitAfterMainWindow = 0;
+    Startup().SignedOut = 1;
+  };
+  ui.mainWindowEndings = {signOut, signOut};
+  Run();
+  ASSERT_EQ(ui.redialLists.size(), 2u);
+  EXPECT_EQ(ui.redialLists[0], ui.redialLists[1]);
+  EXPECT_EQ(ui.histories[0], ui.histories[1]);
 }
 
 TEST_F(ApplicationTest, ExitFromTheMainWindowEndsWithTheUpdaterSteps) {

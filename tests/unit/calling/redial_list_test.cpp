@@ -26,6 +26,12 @@ class RedialListTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // The first main window reads the list; here there is no file yet.
+  void Load() {
+    DialNumber current;
+    list.LoadRedialList(current);
+    ASSERT_TRUE(list.loaded());
+  }
   std::vector<std::string> Numbers() const {
     std::vector<std::string> numbers;
     for (const DialNumber& entry : list.Entries()) numbers.push_back(entry.Number());
@@ -54,6 +60,7 @@ TEST_F(RedialListTest, SavesHashForEmptyFieldsAndCountryCodeZero) {
 
 TEST_F(RedialListTest, SaveLeavesOutEmptyNumbersAndBlanksInFields) {
   temp.profile.SetRedialCount(5);
+  Load();
   list.AddToRedialList(DialNumber("", "0", "123"));
   list.AddToRedialList(DialNumber("011", "44", ""));
   list.AddToRedialList(DialNumber("011", "44", "20 79\n46"));
@@ -61,6 +68,7 @@ TEST_F(RedialListTest, SaveLeavesOutEmptyNumbersAndBlanksInFields) {
 }
 
 TEST_F(RedialListTest, SameNumberTwiceLeavesOneEntryAtTheNewestPlace) {
+  Load();
   list.AddToRedialList(DialNumber("011", "44", "555"));
   list.AddToRedialList(DialNumber("011", "1", "777"));
   // Only the national number is compared.
@@ -72,6 +80,7 @@ TEST_F(RedialListTest, SameNumberTwiceLeavesOneEntryAtTheNewestPlace) {
 
 TEST_F(RedialListTest, RedialCountDropsTheOldest) {
   temp.profile.SetRedialCount(3);
+  Load();
   for (const char* n : {"111", "222", "333", "444"}) list.AddToRedialList(DialNumber("011", "1", n));
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"222", "333", "444"}));
   EXPECT_EQ(ReadFile(), "011 1 222\n011 1 333\n011 1 444\n");
@@ -187,8 +196,37 @@ TEST_F(RedialListTest, ReadingStopsAtItsLineLimit) {
   EXPECT_EQ(current.Number(), "100999");
 }
 
+TEST_F(RedialListTest, ListThatWasNotReadIsNeverSaved) {
+  WriteFile("011 44 2079460000\n011 1 4155550123\n");
+  // A guest dials before any signed-in window read the list.
+  list.AddToRedialList(DialNumber("011", "1", "2125550199"));
+  list.AddToRedialList(DialNumber("011", "1", "4155550123"));
+  EXPECT_FALSE(list.loaded());
+  EXPECT_EQ(ReadFile(), "011 44 2079460000\n011 1 4155550123\n");
+
+  // Read later, the stored numbers come first and those dialled before stay the newest.
+  DialNumber current;
+  list.LoadRedialList(current);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"2079460000", "2125550199", "4155550123"}));
+  EXPECT_EQ(current, DialNumber("011", "1", "4155550123"));
+  list.AddToRedialList(DialNumber("011", "1", "3055550111"));
+  EXPECT_EQ(ReadFile(), "011 44 2079460000\n011 1 2125550199\n011 1 4155550123\n011 1 3055550111\n");
+}
+
+TEST_F(RedialListTest, FileIsReadOnceAndLaterWindowsGetTheNewestEntry) {
+  WriteFile("011 44 2079460000\n");
+  Load();
+  WriteFile("011 1 111\n011 1 222\n");  // not read again
+  list.AddToRedialList(DialNumber("011", "1", "4155550123"));
+  DialNumber current;
+  list.LoadRedialList(current);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"2079460000", "4155550123"}));
+  EXPECT_EQ(current, DialNumber("011", "1", "4155550123"));
+}
+
 TEST_F(RedialListTest, DialingPageRowsDecideWhatStays) {
   temp.profile.SetRedialCount(10);
+  Load();
   list.AddToRedialList(DialNumber("011", "1", "111"));
   list.AddToRedialList(DialNumber("011", "0", "222"));
   list.AddToRedialList(DialNumber("011", "44", "333"));

@@ -6,12 +6,18 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "app/startup_state.h"
 #include "base/last_error_code.h"
 #include "base/string_table.h"
 #include "platform/window_messages.h"
 #include "base/trace_log.h"
+#include "calling/voice_engine_events.h"
+#include "service/guest_mode.h"
+#include "service/service_queries.h"
 #include "fixtures/trace_folder.h"
 #include "unit/call_session/call_session_fixture.h"
 #include "skin/button_element.h"
@@ -65,8 +71,14 @@ struct FakeHost : MainWindowHost {
 struct FakeWindowEngine : MainWindowEngine {
   std::string tones;
   int hangUps = 0;
+  // What the engine set-up learns about the sound devices when it checks them.
+  std::string playDevice = "Null Output";
+  std::string recordDevice = "Monitor of Null Output";
+  std::uint32_t deviceCheck = 2;
   void ApplyNetworkSettings() override {}
-  void ApplyAudioSettings(int) override {}
+  void ApplyAudioSettings(int checkDevices) override {
+    if (checkDevices == 1) SetAudioDeviceFacts(playDevice, recordDevice, deviceCheck);
+  }
   std::uint16_t GetPlayVolume() override { return 40; }
   std::uint16_t GetRecordVolume() override { return 60; }
   void SetPlayVolume(std::uint16_t) override {}
@@ -97,6 +109,10 @@ class MainWindowControllerTest : public ::testing::Test {
   NoShell shell;
   AccountPages pages{nullptr, shell};
   FakeHost host;
+  // The process's lists: every window of a test shares them, as the Application hands them.
+  const std::string redialFile = temp.folder + "/redial.dat";
+  std::optional<RedialList> redialList{std::in_place, temp.profile, redialFile};
+  CallHistory callHistory{temp.profile};
   std::unique_ptr<MainWindowController> controller;
 
   void SetUp() override {
@@ -107,12 +123,37 @@ class MainWindowControllerTest : public ::testing::Test {
   void TearDown() override {
     controller.reset();
     DestroySkinCatalogue();
+    SetGuestMode(0);
   }
   void OpenWith(const std::string& imageFolder) {
     InstallSkinCatalogue(std::make_unique<SkinCatalogue>(temp.store, imageFolder));
-    controller = std::make_unique<MainWindowController>(MainWindowParts{
-        temp.profile, callEngine, engine, boxes, pages, shell, prompts, host, {}, {}});
+    controller = std::make_unique<MainWindowController>(
+        MainWindowParts{temp.profile, callEngine, engine, boxes, pages, shell, prompts, host, {},
+                        {}, *redialList, callHistory});
     controller->Open();
+  }
+  // The window ends (a sign-out) and the next one opens, signed in or as a guest.
+  void SignOutAndOpenAgain(int guest) {
+    controller.reset();
+    DestroySkinCatalogue();
+    SetGuestMode(guest);
+    OpenWith(QV_BUNDLED_IMAGE_DIR);
+  }
+  // The engine reports that `number` is being dialled, then that the call ended.
+  void Dialling(const DialNumber& number) {
+    controller->calls().LastDialledNumber() = number;
+    controller->HandleMessage(kMsgCallStatus, 2, 0);
+    callEngine.session.callState = 1;
+  }
+  std::vector<std::string> RedialRows() {
+    auto rows = controller->Rows(kAttrRedialList);
+    return rows ? *rows : std::vector<std::string>{};
+  }
+  std::string RedialFile() {
+    std::ifstream in(redialFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   std::string Text(int group, int element) {
     auto* text = dynamic_cast<TextElement*>(controller->skin()->FindElement(group, element));
@@ -267,6 +308,85 @@ TEST_F(MainWindowControllerTest, MenuListsAreFoundBesideTheElementsOtherFlags) {
   EXPECT_EQ(countries->front().substr(countries->front().size() - 3), "  1");
   // No service links: the help menu has no rows and is not shown.
   EXPECT_FALSE(controller->Rows(kAttrHelpList | kAttrHover));
+}
+
+TEST_F(MainWindowControllerTest, RedialListOutlivesTheWindowAndAGuestNeverLosesTheStoredNumbers) {
+  const std::string stored = "011 44 2079460000\n011 1 4155550123\n";
+  struct Case {
+    const char* name;
+    int firstGuest, secondGuest;
+    std::vector<std::string> rowsInSecond;  // before its call
+    std::string fileAtEnd;
+  };
+  const Case cases[] = {
+      {"signed in, then a guest", 0, 1, {"442079460000", "14155550123", "12125550199"},
+       stored + "011 1 2125550199\n011 1 3055550111\n"},
+      // The guest's call is kept in memory only until the stored list is read.
+      {"a guest, then signed in", 1, 0, {"442079460000", "14155550123", "12125550199"},
+       stored + "011 1 2125550199\n011 1 3055550111\n"},
+      {"a guest twice", 1, 1, {"12125550199"}, stored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    redialList.emplace(temp.profile, redialFile);  // a new process
+    std::ofstream(redialFile) << stored;
+    SetGuestMode(c.firstGuest);
+    OpenWith(QV_BUNDLED_IMAGE_DIR);
+    if (!c.firstGuest) {
+      EXPECT_EQ(RedialRows(), (std::vector<std::string>{"442079460000", "14155550123"}));
+      EXPECT_EQ(controller->calls().LastDialledNumber().FullNumber(), "14155550123");
+    }
+    Dialling(DialNumber("011", "1", "2125550199"));
+    if (c.firstGuest) {
+      EXPECT_EQ(RedialFile(), stored);
+    }
+
+    SignOutAndOpenAgain(c.secondGuest);
+    EXPECT_EQ(RedialRows(), c.rowsInSecond);
+    if (!c.secondGuest) {
+      EXPECT_EQ(controller->calls().LastDialledNumber().FullNumber(), "12125550199");
+    }
+    Dialling(DialNumber("011", "1", "3055550111"));
+    EXPECT_EQ(RedialFile(), c.fileAtEnd);
+    controller.reset();
+    DestroySkinCatalogue();
+  }
+}
+
+TEST_F(MainWindowControllerTest, CallHistoryOutlivesTheWindow) {
+  temp.profile.SetCallhistoryCount(10);
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  callEngine.session.destination = "14155550123";
+  callEngine.session.connectTime = 1000;
+  controller->calls().EndCall(1065);
+  SignOutAndOpenAgain(1);
+  callEngine.session.destination = "442079460000";
+  callEngine.session.connectTime = 2000;
+  controller->calls().EndCall(2003);
+  ASSERT_EQ(callHistory.Entries().size(), 2u);
+  EXPECT_EQ(callHistory.Entries()[0].number, "14155550123");
+  EXPECT_EQ(callHistory.Entries()[0].duration, "00:01:05");
+  EXPECT_EQ(callHistory.Entries()[1].number, "442079460000");
+}
+
+TEST_F(MainWindowControllerTest, ClientReportCarriesTheDevicesTheAudioSetUpFound) {
+  temp.profile.SetUseInet(0);
+  auto scripted = std::make_unique<testing::ScriptedService>();
+  testing::ScriptedService* service = scripted.get();
+  service->replies["/md/config/pinfo.php"] = "<xml><id>1001</id></xml>";
+  ServiceClient client(temp.profile, nullptr, std::move(scripted));
+  client.SetHost("127.0.0.1");
+  client.SetAccount("demo", "demo1234");
+  callEngine.client = &client;
+  SetAudioDeviceFacts("", "", 0);
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  const std::vector<std::string> reports = service->PathsWith("pinfo.php");
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string devices = "&sd=" + EscapeForUrl("Null Output") + "&mic=" +
+                              EscapeForUrl("Monitor of Null Output") + "&mute=2&";
+  EXPECT_NE(reports[0].find(devices), std::string::npos) << reports[0];
+  controller.reset();
+  callEngine.client = nullptr;
 }
 
 }  // namespace

@@ -67,18 +67,16 @@ TEST_F(HttpClientTest, ReplyWithContentLengthIsOneRequest) {
   EXPECT_EQ(stages, (Stages{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
 }
 
-TEST_F(HttpClientTest, ReplyWithoutContentLengthBeyondTheGuessIsFetchedTwice) {
+TEST_F(HttpClientTest, ReplyWithoutContentLengthBeyondTheGuessIsKeptFromOneRequest) {
   std::string body(10000, 'y');
   body[9999] = 'z';
   transport.SetServer([&](const SentRequest&) { return Body(body, false); });
   ServiceRequest request = Request();
   ASSERT_EQ(Fetch(request), 1);
-  ASSERT_EQ(transport.sent.size(), 2u);
-  EXPECT_EQ(transport.sent[1].path, transport.sent[0].path);
+  // Sent once: a product request carries the call report, which the service records.
+  EXPECT_EQ(transport.sent.size(), 1u);
   EXPECT_EQ(request.Reply(), body);
-  // The second read has a buffer the size learned from the first.
-  EXPECT_EQ(trace.Count("download packet [1000]"), 1);
-  EXPECT_EQ(stages, (Stages{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0}, {3, 0}}));
+  EXPECT_EQ(stages, (Stages{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
 }
 
 TEST_F(HttpClientTest, SmallReplyWithoutContentLengthIsOneRequest) {
@@ -325,7 +323,7 @@ TEST_F(HttpClientTest, ReplyThatFillsTheAreaExactlyIsKept) {
   EXPECT_EQ(request.replyLength, static_cast<std::int32_t>(kReplyAreaBytes));
 }
 
-TEST_F(HttpClientTest, ServerThatSendsMoreThanItAnnouncesIsRefusedAfterOneRetry) {
+TEST_F(HttpClientTest, ServerThatSendsMoreThanItAnnouncesIsRefusedWithoutAskingAgain) {
   transport.SetServer([](const SentRequest&) {
     ScriptedAnswer answer = Body(std::string(6000, 'm'));
     answer.announcedLength = 100;
@@ -333,7 +331,8 @@ TEST_F(HttpClientTest, ServerThatSendsMoreThanItAnnouncesIsRefusedAfterOneRetry)
   });
   ServiceRequest request = Request();
   EXPECT_EQ(Fetch(request), 0);
-  EXPECT_EQ(transport.sent.size(), 2u);
+  EXPECT_EQ(request.replyLength, 0);
+  EXPECT_EQ(transport.sent.size(), 1u);
   EXPECT_TRUE(trace.AnyHolds("reply refused"));
 }
 

@@ -232,12 +232,14 @@ TEST_F(ServiceClientTest, ServicePackIsLookedUpAndAbsentHere) {
 TEST_F(ServiceClientTest, SecureRulesFollowTheConnectionTests) {
   struct Case {
     bool plainPasses, securePasses;
-    bool generalSecure, productSecure;
+    bool generalSecure, productSecure, carrierSecure;
   };
-  const Case cases[] = {{true, true, false, true},
-                        {true, false, false, false},
-                        {false, true, true, true},
-                        {false, false, false, true}};
+  // The configuration goes over TLS whenever the secure test passed; the carrier check
+  // prefers plain.
+  const Case cases[] = {{true, true, true, true, false},
+                        {true, false, false, false, false},
+                        {false, true, true, true, true},
+                        {false, false, false, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.plainPasses << c.securePasses);
     auto client = Client();
@@ -257,22 +259,58 @@ TEST_F(ServiceClientTest, SecureRulesFollowTheConnectionTests) {
     ASSERT_EQ(transport.sent.size(), 3u);
     EXPECT_EQ(transport.sent[0].secure, c.generalSecure);
     EXPECT_EQ(transport.sent[1].secure, c.productSecure);
-    EXPECT_EQ(transport.sent[2].secure, c.generalSecure);  // prefer plain, as the configuration
+    EXPECT_EQ(transport.sent[2].secure, c.carrierSecure);
   }
 }
 
-TEST_F(ServiceClientTest, ConfigurationReplyFillsTheRecordAndMovesTheHost) {
-  auto client = Client();
-  server = [](const SentRequest&) {
-    return Answer(XmlReply(Container("host", {{"url", "moved.example/base"}}) +
-                           Container("link", {{"id", "faq"}, {"url", "http://x/faq"}})));
+TEST_F(ServiceClientTest, OnlyAConfigurationReplyOverTlsMovesTheHost) {
+  struct Case {
+    const char* name;
+    bool securePasses;
+    const char* localHost;  // the configuration file's host, "" for none
+    const char* hostName;
+    const char* prefix;
   };
-  EXPECT_EQ(client->GeneralRequest(0), 1);
-  EXPECT_EQ(client->hostName(), "moved.example");
-  EXPECT_EQ(client->pathPrefix(), "/base");
-  EXPECT_EQ(*client->config().LinkUrl("faq"), "http://x/faq");
-  EXPECT_EQ(trace.Count("info.."), 1);
-  EXPECT_EQ(PathOf(transport.sent.at(0)), "/md/config/general.php");
+  const Case cases[] = {{"over TLS", true, "", "moved.example", "/base"},
+                        {"over plain HTTP", false, "", "svc.example", ""},
+                        {"over plain HTTP, with a local host", false, "local.example/l",
+                         "local.example", "/l"},
+                        {"over TLS, with a local host", true, "local.example/l", "moved.example",
+                         "/base"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto client = Client();
+    if (*c.localHost) {
+      const std::string file = XmlReply(Container("host", {{"url", c.localHost}}));
+      XmlParser parser(client->config());
+      ASSERT_TRUE(parser.Parse(file.data(), static_cast<std::ptrdiff_t>(file.size())));
+    }
+    client->SetHost("svc.example");
+    server = [&](const SentRequest& sent) {
+      if (PathOf(sent).ends_with("test.php")) {
+        return sent.secure && !c.securePasses ? Unreachable() : Answer("ok");
+      }
+      return Answer(XmlReply(Container("host", {{"url", "moved.example/base"}}) +
+                             Container("link", {{"id", "faq"}, {"url", "http://x/faq"}})));
+    };
+    client->TestConnection("svc.example", 1, 0, nullptr, nullptr);
+    client->TestConnection("svc.example", 1, 1, nullptr, nullptr);
+    transport.sent.clear();
+    EXPECT_EQ(client->GeneralRequest(0), 1);
+    ASSERT_EQ(transport.sent.size(), 1u);
+    EXPECT_EQ(transport.sent[0].secure, c.securePasses);
+    EXPECT_EQ(client->hostName(), c.hostName);
+    EXPECT_EQ(client->pathPrefix(), c.prefix);
+    std::string stored;
+    profile.GetHostname(stored);
+    EXPECT_EQ(stored, c.hostName);  // a host from a plain reply is never stored
+    EXPECT_EQ(client->config().hostUrl(), *c.localHost && !c.securePasses ? c.localHost
+                                          : c.securePasses ? "moved.example/base" : "");
+    // The rest of the reply is taken either way.
+    EXPECT_EQ(*client->config().LinkUrl("faq"), "http://x/faq");
+    EXPECT_EQ(PathOf(transport.sent.at(0)), "/md/config/general.php");
+  }
+  EXPECT_EQ(trace.Count("host named by a plain configuration reply ignored"), 2);
 }
 
 TEST_F(ServiceClientTest, ConfigurationWithoutAnyTransportMarksTheServiceUnreachable) {

@@ -147,7 +147,7 @@ class SignInTest : public ::testing::Test {
 TEST_F(SignInTest, SignsInWithTestsConfigurationLoginAndProducts) {
   EXPECT_EQ(SignIn(), 1);
   EXPECT_EQ(Asked(), (std::vector<std::string>{"a.example test.php", "a.example test.php s",
-                                               "a.example general.php", "a.example login.php s",
+                                               "a.example general.php s", "a.example login.php s",
                                                "a.example product.php s"}));
   EXPECT_EQ(GuestMode(), 0);
   EXPECT_EQ(LastErrorCode(), "");
@@ -214,7 +214,7 @@ TEST_F(SignInTest, EmptyHostListFailsTheRetryWithoutAMessage) {
 TEST_F(SignInTest, GuestChosenBeforehandStopsAfterTheConfiguration) {
   SetGuestMode(1);
   EXPECT_EQ(SignIn(), 1);
-  EXPECT_EQ(Asked().back(), "a.example general.php");
+  EXPECT_EQ(Asked().back(), "a.example general.php s");
   EXPECT_TRUE(boxes.shown.empty());
 }
 
