@@ -83,12 +83,16 @@ TEST(SkinTextCut, ASkinTitleIsSavedWithWholeCharacters) {
 // A text cut to the element's width loses whole characters from its front, never half of
 // a character outside the basic plane.
 TEST(SkinTextCut, VisibleTailNeverSplitsASurrogatePair) {
+  const std::string smile = "\xF0\x9F\x98\x80";
   TextElement element(kGroupLcd, 3);
-  element.setWidth(30);
-  element.SetText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80 0123456789");
-  const std::string tail = element.VisibleTail();
-  EXPECT_FALSE(tail.empty());
-  EXPECT_TRUE(IsWholeUtf8(tail)) << tail;
+  const std::string text = "a" + smile + "b" + smile + "c" + smile + "d" + smile + "e";
+  element.SetText(text);
+  for (int width = 1; width <= 80; ++width) {
+    element.setWidth(width);
+    const std::string tail = element.VisibleTail();
+    // A split pair would come back as a replacement character: not a tail of the text.
+    EXPECT_TRUE(text.ends_with(tail)) << width << ": " << tail;
+  }
 }
 
 }  // namespace
