@@ -50,6 +50,11 @@ TEST(SkinTextCut, TextsKeptToACapacityEndOnACharacter) {
   cases.push_back({"user line", TextOf(panel, AccountInfoGroup::kUser), 256});
   cases.push_back({"plan line", TextOf(panel, AccountInfoGroup::kCallPlan), 64});
 
+  // The number the entry group keeps (20 bytes), as read back from its entry field.
+  NumberEntryGroup entry;
+  entry.SetValue(DialNumber("011", "44", std::string(19, '5') + e));
+  cases.push_back({"dialled number", entry.GetValue().Number(), 20});
+
   const std::vector<std::string> lines = ParseInformationLines(std::string(259, 'i') + e + "\nnext");
   ASSERT_EQ(lines.size(), 2u);
   cases.push_back({"information line", lines[0], kInformationLineCapacity});
