@@ -56,6 +56,7 @@ std::optional<QRegion> RegionFromData(const char* data, std::size_t size, std::s
   if (Read32(data) != kRegionHeaderSize || Read32(data + 4) != kRegionRectangles)
     return refuse("not a rectangle region");
   const std::uint32_t count = Read32(data + 8);
+  if (count == 0) return refuse("no rectangles");  // the window would not show at all
   if (count > kMaxRegionRectangles) return refuse("too many rectangles");
   const std::uint32_t rectangleBytes = Read32(data + 12);
   if (rectangleBytes != 0 && rectangleBytes != 16 * count)
@@ -84,7 +85,7 @@ std::optional<QRegion> RegionFromData(const char* data, std::size_t size, std::s
     if (sameBand) {
       if (bottom != bandBottom) return refuse("rectangles of one band differ in height");
       if (left < lastRight) return refuse("rectangles overlap or are out of order");
-      if (left == lastRight) {  // abutting: one wider rectangle, as the format expects
+      if (left == lastRight) {  // abutting: one wider rectangle, as Qt's banded form wants
         rects.back().setRight(right - 1);
         lastRight = right;
         continue;

@@ -16,7 +16,7 @@ inline constexpr const char* kWindowRegionMember = "qvin_map.rgn";
 
 // Region data as the platform writes it: a 32-byte header (size 32, type 1, count n,
 // rectangle bytes, bounds) then n banded rectangles, little-endian. None when the data is
-// not such a region (wrong header, too short, too many or unbanded rectangles), with the
+// not such a region (wrong header, too short, none, too many or unbanded rectangles), with the
 // reason in `refusal` when given.
 std::optional<QRegion> RegionFromData(const char* data, std::size_t size,
                                       std::string* refusal = nullptr);

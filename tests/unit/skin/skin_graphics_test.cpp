@@ -238,6 +238,7 @@ TEST(WindowShape, DamagedRegionMembersGiveWayToTheMap) {
   const Case cases[] = {
       {"more rectangles counted than held", RegionData({QRect(0, 0, 10, 10)}, 5), "fewer rectangles"},
       {"over the bound", RegionData(tooMany), "too many rectangles"},
+      {"no rectangles at all", RegionData({}), "no rectangles"},
       {"size field disagrees", RegionData({QRect(0, 0, 10, 10)}, 1, 17), "rectangle size"},
       {"empty rectangle", RegionData({QRect(0, 0, 10, 10), QRect(12, 0, 0, 10)}), "empty"},
       {"overlap in a band", RegionData({QRect(0, 0, 10, 10), QRect(5, 0, 10, 10)}), "overlap"},
