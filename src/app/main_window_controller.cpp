@@ -14,6 +14,7 @@
 #include "settings/profile.h"
 #include "skin/animation_element.h"
 #include "skin/button_element.h"
+#include "skin/list_colors.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_description.h"
 #include "skin/skin_groups.h"
@@ -139,6 +140,7 @@ bool MainWindowController::Open() {
 void MainWindowController::Close() {
   parts_.host.StopClockTimer();
   DropSkin();
+  ForgetSkinCatalogue();
   minimised_ = false;
 }
 
@@ -489,8 +491,20 @@ void MainWindowController::OnSkinChanged() {
   parts_.host.SetWaitCursor(true);
   DialNumber number;
   screen_.GetDialledValue(number);
+  // A skin that does not load gives way to the one shown until now, so the window never
+  // ends up empty after a switch.
+  const std::optional<SkinSource> shown = skin_ ? skin_->source() : std::nullopt;
+  const ListColors shownColors = CurrentListColors();
+  const std::string errorCode = LastErrorCode();
   DropSkin();
-  if (LoadSkin()) {
+  bool loaded = LoadSkin();
+  if (!loaded && shown && ProcessSkinCatalogue().ReturnTo(*shown)) {
+    TraceLog(kTraceError, "fail to change skin, so back to %s", shown->title.c_str());
+    RestoreListColors(shownColors);
+    loaded = LoadSkin();
+    if (loaded) SetLastErrorCode(errorCode);
+  }
+  if (loaded) {
     screen_.SetDialledValue(number);
     ShowCallState();
     SetSlidersFromEngine();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/utf8_cut.h"
 #include "calling/call_engine.h"
 #include "service/price_format.h"
 #include "service/service_client.h"
@@ -84,7 +85,7 @@ void RefreshBillingInfo(CallEngine& engine, AccountRecord& record, bool refresh)
 
   std::string text = TimeAvailable(static_cast<std::int32_t>(product), secondsLeft,
                                    call.runningBalance, rate, record.texts.callingPlan);
-  if (text.size() > kTimeAvailableChars) text.resize(kTimeAvailableChars);
+  CutUtf8(text, kTimeAvailableChars);
   record.texts.timeAvailable = text;
   call.billingText = destination;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/trace_log.h"
+#include "base/utf8_cut.h"
 #include "calling/country_table_source.h"
 #include "settings/profile.h"
 
@@ -11,14 +12,6 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kLangIdCapacity = 11;
-
-// Cuts UTF-8 text to at most `capacity` bytes without splitting a character.
-void CutAtCharacter(std::string& text, std::size_t capacity) {
-  if (text.size() <= capacity) return;
-  std::size_t end = capacity;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
-}
 
 // True when `a` stands before `b`.
 bool Before(const CountryEntry& a, const CountryEntry& b) {
@@ -36,7 +29,7 @@ bool CountryTable::Insert(CountryEntry entry) {
       entry.identifier.size() > kCountryIdentifierCapacity) {
     return false;
   }
-  CutAtCharacter(entry.name, kCountryNameCapacity);
+  CutUtf8(entry.name, kCountryNameCapacity);
   if (entry.name.empty()) return false;
   bool taken = std::any_of(entries_.begin(), entries_.end(),
                            [&](const CountryEntry& e) { return e.name == entry.name; });

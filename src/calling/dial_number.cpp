@@ -1,11 +1,13 @@
 // dial_number.cpp  the dialled-number value and its display form.
 #include "calling/dial_number.h"
 
+#include "base/utf8_cut.h"
+
 namespace qv {
 namespace {
 
 std::string Cut(const std::string& text, std::size_t capacity) {
-  return text.size() <= capacity ? text : text.substr(0, capacity);
+  return Utf8Prefix(text, capacity);
 }
 
 }  // namespace

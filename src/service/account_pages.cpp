@@ -6,6 +6,7 @@
 #include "base/last_error_code.h"
 #include "base/string_table.h"
 #include "base/trace_log.h"
+#include "base/utf8_cut.h"
 #include "service/guest_mode.h"
 #include "service/service_client.h"
 #include "settings/profile.h"
@@ -17,7 +18,7 @@ constexpr std::size_t kMenuTextCapacity = 64;
 
 std::string MenuText(int stringId) {
   std::string text = LoadString(stringId);
-  if (text.size() > kMenuTextCapacity) text.resize(kMenuTextCapacity);
+  CutUtf8(text, kMenuTextCapacity);
   return text;
 }
 

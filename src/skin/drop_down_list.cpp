@@ -27,7 +27,10 @@ DropDownList::DropDownList(std::vector<std::string> rows, const QRect& anchor)
                     std::max(shown, 1) * kRowHeight + 2 * kBorder);
 }
 
-void DropDownList::PlaceAbove() { geometry_.moveBottom(anchor_.top() - 1); }
+void DropDownList::PlaceAbove() {
+  geometry_.moveBottom(anchor_.top() - 1);
+  above_ = true;
+}
 
 int DropDownList::RowAt(const QPoint& point) const {
   const QRect inner = Inner();
@@ -42,12 +45,23 @@ void DropDownList::HighlightAt(const QPoint& point) {
 }
 
 bool DropDownList::ScrollTowards(const QPoint& point) {
-  if (Contains(point)) return false;
+  // The pointer starts on the element that opened the list; resting there never scrolls.
+  if (Contains(point) || anchor_.contains(point)) return false;
   const QRect inner = Inner();
   if (point.x() < inner.left() - kEdgeZone || point.x() > inner.right() + kEdgeZone) return false;
-  if (point.y() > inner.top()) ScrollDown();
+  // A list above its element behaves as the mirror image of one below it.
+  const bool down = above_ ? point.y() >= inner.bottom() : point.y() > inner.top();
+  if (down) ScrollDown();
   else ScrollUp();
   return true;
+}
+
+void DropDownList::MoveHighlight(int rows) {
+  if (rowCount() == 0) return;
+  const int target = highlighted_ < 0 ? first_ : std::clamp(highlighted_ + rows, 0, rowCount() - 1);
+  highlighted_ = target;
+  if (target < first_) first_ = target;
+  else if (target > first_ + kVisibleRows - 1) first_ = target - (kVisibleRows - 1);
 }
 
 void DropDownList::ScrollUp() {

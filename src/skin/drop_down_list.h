@@ -26,6 +26,7 @@ class DropDownList {
 
   // Moves the pop-up to end just above its element.
   void PlaceAbove();
+  bool above() const { return above_; }
 
   // The whole pop-up, frame included, in skin coordinates.
   const QRect& geometry() const { return geometry_; }
@@ -34,9 +35,14 @@ class DropDownList {
   int RowAt(const QPoint& point) const;
   // Highlights the row under the point; a point on the frame keeps the highlight.
   void HighlightAt(const QPoint& point);
-  // A timer tick with the pointer at `point`: scrolls when the pointer is outside, above
-  // or below the list and horizontally no further than 10 pixels from its inner edges.
+  // A timer tick with the pointer at `point`: scrolls when the pointer is outside the list
+  // and off its element, horizontally no further than 10 pixels from the list's inner
+  // edges. A list under its element scrolls down when the pointer is below its top, a
+  // list above its element up when the pointer is above its bottom; else the other way.
   bool ScrollTowards(const QPoint& point);
+  // The keyboard's Up (-1) and Down (+1): the highlight moves by `rows` and the list
+  // scrolls to keep it in sight. Without a highlight, the first row in sight is lit.
+  void MoveHighlight(int rows);
   void ScrollUp();
   void ScrollDown();
 
@@ -59,6 +65,7 @@ class DropDownList {
   QFont font_;
   int first_ = 0;
   int highlighted_ = -1;
+  bool above_ = false;
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // edit_element.cpp  the entry field exists only while the element has the focus.
 #include "skin/edit_element.h"
 
+#include "base/utf8_cut.h"
 #include "skin/skin_messages.h"
 #include "skin/skin_image_names.h"
 #include "skin/skin_images.h"
@@ -66,7 +67,7 @@ void EditElement::SetFocus(bool focused) {
   }
   if (FocusedElement() != this && !field_) return;
   if (field_) {
-    SetText(field_->Text().substr(0, kFieldTextCapacity));
+    SetText(Utf8Prefix(field_->Text(), kFieldTextCapacity));
     field_.reset();
   }
   if (FocusedElement() == this) SetFocusedElement(nullptr);

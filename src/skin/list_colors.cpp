@@ -35,4 +35,6 @@ bool SetListColor(std::string_view keyword, const SkinColor& color) {
 
 void ResetListColors() { g_listColors = ListColors{}; }
 
+void RestoreListColors(const ListColors& colors) { g_listColors = colors; }
+
 }  // namespace qv

@@ -22,5 +22,7 @@ const ListColors& CurrentListColors();
 bool SetListColor(std::string_view keyword, const SkinColor& color);
 // Back to the defaults, for tests.
 void ResetListColors();
+// All five at once: back to what was in force before a skin that failed to load.
+void RestoreListColors(const ListColors& colors);
 
 }  // namespace qv

@@ -53,10 +53,17 @@ class DropDownTracker : public SkinTracker {
   }
   bool OnCharacter(char) override { return false; }  // dispatched to the main window
   bool OnKey(int key, bool control) override {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) End(true);
-    else if (key == Qt::Key_Escape || (control && (key == Qt::Key_Pause || key == Qt::Key_Cancel)))
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      dropDown_.MoveHighlight(key == Qt::Key_Up ? -1 : 1);
+      Update();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      End(true);
+    } else if (key == Qt::Key_Escape ||
+               (control && (key == Qt::Key_Pause || key == Qt::Key_Cancel))) {
       End(false);
-    else return false;
+    } else {
+      return false;
+    }
     return true;
   }
   void OnTimer() override {

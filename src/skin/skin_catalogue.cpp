@@ -6,6 +6,7 @@
 
 #include "base/last_error_code.h"
 #include "base/trace_log.h"
+#include "base/utf8_cut.h"
 #include "platform/window_messages.h"
 #include "skin/ascii_text.h"
 
@@ -17,7 +18,7 @@ constexpr std::string_view kPackageExtension = ".qvz";
 std::unique_ptr<SkinCatalogue> g_catalogue;
 
 std::string Significant(std::string_view title) {
-  return std::string(title.substr(0, kSkinTitleSignificant));
+  return Utf8Prefix(title, kSkinTitleSignificant);
 }
 
 // A skin-switch element names a sibling file; anything that could leave the folder is
@@ -126,6 +127,31 @@ int SkinCatalogue::SwapSkinFile(std::string_view fileName) {
   return 1;
 }
 
+std::optional<SkinSource> SkinCatalogue::CurrentSource() {
+  EnsureScanned();
+  if (current_ < 0 || current_ >= static_cast<int>(records_.size())) return std::nullopt;
+  const SkinRecord& record = records_[static_cast<std::size_t>(current_)];
+  return SkinSource{record.title, record.path};
+}
+
+int SkinCatalogue::ReturnTo(const SkinSource& source) {
+  EnsureScanned();
+  for (SkinRecord& record : records_) {
+    if (record.title != source.title) continue;
+    current_ = record.index;
+    record.path = source.path;
+    profile_.SetSkin(Significant(record.title));
+    return 1;
+  }
+  return 0;
+}
+
+void SkinCatalogue::Forget() {
+  records_.clear();
+  current_ = -1;
+  scanned_ = false;
+}
+
 // Posted, not sent: the click that asked for the switch comes from an element of the very
 // skin the rebuild destroys, so the rebuild must wait until that element has returned.
 void SkinCatalogue::SkinChanged() { PostToMainWindow(kMsgSkinChanged, 0, 0); }
@@ -140,6 +166,10 @@ void InstallSkinCatalogue(std::unique_ptr<SkinCatalogue> catalogue) {
 }
 
 void DestroySkinCatalogue() { g_catalogue.reset(); }
+
+void ForgetSkinCatalogue() {
+  if (g_catalogue) g_catalogue->Forget();
+}
 
 std::optional<std::string> GetCurrentSkinPath() {
   return ProcessSkinCatalogue().GetCurrentSkinPath();

@@ -11,6 +11,7 @@
 #include "settings/credential_protection.h"
 #include "settings/profile.h"
 #include "settings/profile_store.h"
+#include "skin/skin_source.h"
 
 namespace qv {
 
@@ -50,6 +51,16 @@ class SkinCatalogue {
   // `fileName` is not a plain file name.
   int SwapSkinFile(std::string_view fileName);
 
+  // The current record's title and path; none without a current record.
+  std::optional<SkinSource> CurrentSource();
+  // Makes the record of that title current again, pointed at that path, and saves its
+  // title, without asking for a rebuild (the caller is rebuilding). 0 when no record has
+  // the title any more.
+  int ReturnTo(const SkinSource& source);
+  // Forgets the records, the current one and any swapped path: the next use scans again
+  // and starts from the saved choice.
+  void Forget();
+
  private:
   int Scan();
   void EnsureScanned();
@@ -69,6 +80,8 @@ class SkinCatalogue {
 SkinCatalogue& ProcessSkinCatalogue();
 void InstallSkinCatalogue(std::unique_ptr<SkinCatalogue> catalogue);
 void DestroySkinCatalogue();
+// The main window has ended: the next one starts from the saved skin, not a swapped one.
+void ForgetSkinCatalogue();
 // What every skin loader asks: the current package's path, or none.
 std::optional<std::string> GetCurrentSkinPath();
 

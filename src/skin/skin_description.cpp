@@ -80,10 +80,10 @@ SkinDescription::~SkinDescription() {
 }
 
 int SkinDescription::LoadDescription() {
-  const std::optional<std::string> path = GetCurrentSkinPath();
-  if (!path) return 0;
+  source_ = ProcessSkinCatalogue().CurrentSource();
+  if (!source_) return 0;
   SkinPackage package;
-  package.Open(*path);
+  package.Open(source_->path);
   return LoadDescription(package);
 }
 

@@ -5,12 +5,14 @@
 #include <QRegion>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "skin/skin_color.h"
 #include "skin/skin_group.h"
 #include "skin/skin_map.h"
+#include "skin/skin_source.h"
 #include "skin/xml/xml_parser.h"
 
 namespace qv {
@@ -33,6 +35,9 @@ class SkinDescription : public XmlHandler {
   int LoadDescription();
   // The same from a package already open.
   int LoadDescription(SkinPackage& package);
+  // The catalogue's record and package that LoadDescription () read; none before, or
+  // when the description came from elsewhere.
+  const std::optional<SkinSource>& source() const { return source_; }
   // Parses description text; false when it holds no "<xml>".
   bool ParseDescription(const char* text, std::size_t length);
 
@@ -79,7 +84,7 @@ class SkinDescription : public XmlHandler {
   void OnMouseLeave();
   // A typed character; false when the main window should handle it.
   bool OnCharacter(char c);
-  // A key without a character (Return, Escape, Ctrl+Break) while an element tracks.
+  // A key without a character (arrows, Return, Escape, Ctrl+Break) while an element tracks.
   bool OnKey(int qtKey, bool control);
   // The 100 ms tick of an open drop-down.
   void OnTrackingTimer();
@@ -121,6 +126,7 @@ class SkinDescription : public XmlHandler {
   std::string backgroundImageName_ = "qvin.jpg";
   std::vector<std::unique_ptr<SkinGroup>> groups_;
   std::vector<int> states_;
+  std::optional<SkinSource> source_;
 
   SkinMap map_;
   QImage background_;

@@ -90,8 +90,12 @@ QRegion SkinDescription::WindowShape(SkinPackage& package) const {
   if (package.HasMember(kWindowRegionMember)) {
     const char* data = nullptr;
     std::size_t length = 0;
-    if (package.GetFile(kWindowRegionMember, data, length))
-      if (std::optional<QRegion> region = RegionFromData(data, length)) return *region;
+    if (package.GetFile(kWindowRegionMember, data, length)) {
+      std::string refusal;
+      if (std::optional<QRegion> region = RegionFromData(data, length, &refusal)) return *region;
+      TraceLog(kTraceError, "%s refused (%s), so the shape comes from the map",
+               kWindowRegionMember, refusal.c_str());
+    }
   }
   return WindowShapeFromMap();
 }

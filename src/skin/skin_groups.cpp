@@ -2,6 +2,7 @@
 #include "skin/skin_groups.h"
 
 #include "base/string_table.h"
+#include "base/utf8_cut.h"
 #include "skin/animation_element.h"
 #include "skin/edit_element.h"
 #include "skin/list_element.h"
@@ -24,14 +25,14 @@ Kind* ElementAs(const SkinGroup& group, int elementId) {
 
 std::string Labelled(int stringId, const std::string& value, std::size_t capacity) {
   std::string line = LoadString(stringId) + " : " + value;
-  if (line.size() > capacity) line.resize(capacity);
+  CutUtf8(line, capacity);
   return line;
 }
 
 std::string MessageText(int id) {
   if (id == 0) return {};
   std::string text = LoadString(id);
-  if (text.size() > kMessageCapacity) text.resize(kMessageCapacity);
+  CutUtf8(text, kMessageCapacity);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "base/utf8_cut.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_fonts.h"
 #include "skin/skin_package.h"
@@ -18,7 +19,7 @@ std::vector<std::string> ParseInformationLines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line[0] != '/')
-      lines.emplace_back(line.substr(0, kInformationLineCapacity));
+      lines.emplace_back(Utf8Prefix(line, kInformationLineCapacity));
     if (end == text.size()) break;
     at = end + 1;
   }

@@ -20,7 +20,7 @@ class SkinTracker {
   // A typed character; true when the tracker consumed it, false to pass it to the main
   // window.
   virtual bool OnCharacter(char /*c*/) { return true; }
-  // Keys without a character (Return, Escape, Ctrl+Break); true when consumed.
+  // Keys without a character (arrows, Return, Escape, Ctrl+Break); true when consumed.
   virtual bool OnKey(int /*qtKey*/, bool /*control*/) { return false; }
   virtual void OnTimer() {}
   // The capture was taken away: end as the loop would.

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "base/utf8_cut.h"
 #include "skin/skin_fonts.h"
 #include "skin/skin_keywords.h"
 
@@ -29,7 +30,7 @@ void TextElement::SetFont(int fontCode) {
 }
 
 void TextElement::SetText(const std::string& text) {
-  text_ = text.substr(0, kTextCapacity);
+  text_ = Utf8Prefix(text, kTextCapacity);
 }
 
 std::string TextElement::VisibleTail() const {
@@ -37,7 +38,8 @@ std::string TextElement::VisibleTail() const {
   QString shown = SkinText(text_);
   // Only a width limits the text: an element given just a height keeps it whole.
   if (width() <= 0) return text_;
-  while (!shown.isEmpty() && metrics.horizontalAdvance(shown) >= width()) shown.remove(0, 1);
+  while (!shown.isEmpty() && metrics.horizontalAdvance(shown) >= width())
+    shown.remove(0, shown.size() > 1 && shown[0].isHighSurrogate() ? 2 : 1);  // whole characters
   return shown.toStdString();
 }
 

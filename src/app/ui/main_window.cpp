@@ -183,8 +183,10 @@ void MainWindow::SetWaitCursor(bool wait) {
 void MainWindow::WaitPumping(int milliseconds) { WaitPumpingMessages(milliseconds); }
 
 void MainWindow::ShowTooltip(const std::string& text) {
-  const QPoint at = mapFromGlobal(QCursor::pos());
+  // The tip is a window of its own: it is placed in screen coordinates, by the pointer.
+  const QPoint at = QCursor::pos();
   tooltip_->ShowText(at.x(), at.y(), text);
+  tooltip_->ShowTip();
   if (!tooltipTimer_.isActive()) tooltipTimer_.start(kTooltipPeriodMs, this);
 }
 

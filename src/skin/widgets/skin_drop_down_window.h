@@ -15,6 +15,8 @@ class SkinDropDownWindow : public QWidget {
   void Refresh(const DropDownList& list);
   // Hides the window and forgets the list, which ends with its tracking.
   void Close();
+  // The list shown, while the window is open.
+  const DropDownList* list() const { return list_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -101,6 +101,10 @@ void SkinHostWidget::CloseDropDown() {
 
 bool SkinHostWidget::dropDownShown() const { return dropDown_ && dropDown_->isVisible(); }
 
+const DropDownList* SkinHostWidget::shownDropDown() const {
+  return dropDownShown() ? dropDown_->list() : nullptr;
+}
+
 void SkinHostWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!skin_) {

@@ -46,6 +46,7 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   void CloseDropDown() override;
 
   bool dropDownShown() const;
+  const DropDownList* shownDropDown() const;
   const QImage& lastComposition() const { return buffer_; }
 
  protected:

@@ -1,14 +1,19 @@
 // skin_render_bench.cpp  a 400 x 600 skin with a keypad, texts, sliders and a banner.
-// Targets: a full paint under 2 ms, the shape under 10 ms, a hit test under 20 us.
+// Targets: a full paint under 2 ms, the shape under 10 ms (from the map, or from a region
+// file of 20,000 rectangles), a hit test under 20 us.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "fixtures/indexed_gif_builder.h"
 #include "skin/skin_groups.h"
 #include "skin/skin_keywords.h"
 #include "skin/text_element.h"
+#include "skin/window_shape.h"
 #include "skin_fixture.h"
 
 namespace {
@@ -146,6 +151,69 @@ void BM_WindowShapeFromMap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowShapeFromMap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The rectangles of a finely cut outline: bands of 100 one-pixel runs, every other band
+// shifted by a pixel; in band order as the platform writes them, or scrambled as a
+// damaged file could hold them.
+std::vector<QRect> OutlineRectangles(int count, bool scrambled) {
+  std::vector<QRect> rects;
+  for (int i = 0; i < count; ++i) {
+    const int k = scrambled ? static_cast<int>((static_cast<long long>(i) * 7919) % count) : i;
+    rects.emplace_back(2 * (k % 100) + (k / 100) % 2, k / 100, 1, 1);
+  }
+  return rects;
+}
+
+std::string RegionFile(const std::vector<QRect>& rects) {
+  std::string data;
+  auto put = [&](int v) {
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
+  };
+  const int count = static_cast<int>(rects.size());
+  put(32); put(1); put(count); put(16 * count);
+  put(0); put(0); put(201); put((count + 99) / 100);
+  for (const QRect& r : rects) {
+    put(r.left()); put(r.top()); put(r.right() + 1); put(r.bottom() + 1);
+  }
+  return data;
+}
+
+// A region file taken in one pass (banded), or refused at once (scrambled: the map's shape
+// is used instead, see BM_WindowShapeFromMap).
+void BM_WindowShapeFromRegionFile(benchmark::State& state) {
+  const bool scrambled = state.range(1) != 0;
+  const std::string data = RegionFile(OutlineRectangles(static_cast<int>(state.range(0)), scrambled));
+  for (auto _ : state) {
+    std::optional<QRegion> shape = qv::RegionFromData(data.data(), data.size());
+    if (shape.has_value() == scrambled) state.SkipWithError("unexpected answer");
+    benchmark::DoNotOptimize(shape);
+  }
+}
+BENCHMARK(BM_WindowShapeFromRegionFile)
+    ->ArgNames({"rectangles", "scrambled"})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The yardstick: the same rectangles added to a region one by one, as a region file used
+// to be read (seconds for a scrambled file of 20,000).
+void BM_WindowShapeRectangleByRectangle(benchmark::State& state) {
+  const std::vector<QRect> rects =
+      OutlineRectangles(static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    QRegion shape;
+    for (const QRect& rect : rects) shape += rect;
+    benchmark::DoNotOptimize(shape);
+  }
+}
+BENCHMARK(BM_WindowShapeRectangleByRectangle)
+    ->ArgNames({"rectangles", "scrambled"})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HitTestKey(benchmark::State& state) {
   qv::SkinDescription& skin = Skin().skin();

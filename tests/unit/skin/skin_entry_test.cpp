@@ -215,6 +215,75 @@ TEST_F(EntryTest, PointerBelowTheListScrollsItOnEveryTick) {
   skin.OnKey(Qt::Key_Escape, false);
 }
 
+// Scrolling by the timer, for a list under its element and one above it (near the
+// bottom of the screen), starting two rows down in a list of fifteen.
+TEST_F(EntryTest, TimerScrollsAwayFromTheListsElementAndNeverWhileThePointerIsOnIt) {
+  rows.menu.clear();
+  for (int i = 0; i < 15; ++i) rows.menu.push_back("row " + std::to_string(i));
+  struct Case {
+    bool above;
+    const char* where;
+    QPoint pointer;
+    int firstAfterThreeTicks;
+  };
+  const Case cases[] = {
+      {false, "on the element", {20, 75}, 2},
+      {false, "below the list", {20, 300}, 4},
+      {false, "above the element", {20, 60}, 0},
+      {true, "on the element", {20, 75}, 2},
+      {true, "below the element", {20, 90}, 4},
+      {true, "above the list", {20, -150}, 0},
+  };
+  for (const Case& c : cases) {
+    window.placeAbove = c.above;
+    DropDownList& list = OpenList(20, 75);
+    ASSERT_EQ(list.above(), c.above);
+    for (int i = 0; i < 13; ++i) skin.OnKey(Qt::Key_Down, false);
+    ASSERT_EQ(list.firstVisible(), 2);
+    skin.OnMouseMove(c.pointer.x(), c.pointer.y());
+    for (int tick = 0; tick < 3; ++tick) skin.OnTrackingTimer();
+    EXPECT_EQ(list.firstVisible(), c.firstAfterThreeTicks)
+        << (c.above ? "above, " : "below, ") << c.where;
+    skin.OnKey(Qt::Key_Escape, false);
+  }
+  EXPECT_TRUE(recorder.Only(kDirectoryChosen).empty());
+}
+
+TEST_F(EntryTest, ArrowKeysMoveTheHighlightAndReturnChoosesIt) {
+  DropDownList& menu = OpenList(20, 75);
+  const std::pair<int, int> steps[] = {
+      {Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
+  for (const auto& [key, highlighted] : steps) {
+    EXPECT_TRUE(skin.OnKey(key, false));
+    EXPECT_EQ(menu.highlighted(), highlighted);
+  }
+  skin.OnKey(Qt::Key_Return, false);
+  const auto chosen = recorder.Only(kDirectoryChosen);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].lParam, 1);
+
+  // The country list the same way: its third row is the United Kingdom.
+  OpenList(50, 30);
+  for (int i = 0; i < 3; ++i) skin.OnKey(Qt::Key_Down, false);
+  skin.OnKey(Qt::Key_Return, false);
+  ASSERT_EQ(recorder.Only(kEntryDone).size(), 1u);
+  group.TakeChosenCode();
+  EXPECT_EQ(group.GetValue().CountryCode(), "44");
+
+  // A long list scrolls to keep the highlight in sight; Escape closes it unchosen.
+  rows.menu.assign(15, "row");
+  DropDownList& longList = OpenList(20, 75);
+  for (int i = 0; i < 12; ++i) skin.OnKey(Qt::Key_Down, false);
+  EXPECT_EQ(longList.highlighted(), 11);
+  EXPECT_EQ(longList.firstVisible(), 1);
+  for (int i = 0; i < 11; ++i) skin.OnKey(Qt::Key_Up, false);
+  EXPECT_EQ(longList.highlighted(), 0);
+  EXPECT_EQ(longList.firstVisible(), 0);
+  skin.OnKey(Qt::Key_Escape, false);
+  EXPECT_EQ(ActiveSkinTracker(), nullptr);
+  EXPECT_EQ(recorder.Only(kDirectoryChosen).size(), 1u);
+}
+
 TEST_F(EntryTest, ListWithoutRowsDoesNothingAndHoverPostsListHover) {
   SetSkinListSource(nullptr);
   EXPECT_TRUE(skin.OnLButtonDown(20, 75));

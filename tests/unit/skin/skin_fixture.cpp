@@ -8,6 +8,7 @@
 #include "fixtures/indexed_gif_builder.h"
 #include "fixtures/zip_builder.h"
 #include "platform/window_messages.h"
+#include "skin/drop_down_list.h"
 
 namespace qv::testing_support {
 
@@ -114,6 +115,11 @@ void FakeSkinWindow::Field::TypeCharacter(char c) {
 
 std::unique_ptr<SkinEntryField> FakeSkinWindow::CreateEntryField(const EntryFieldSpec& spec) {
   return std::make_unique<Field>(*this, spec);
+}
+
+void FakeSkinWindow::ShowDropDown(DropDownList& list) {
+  if (placeAbove) list.PlaceAbove();
+  dropDown = &list;
 }
 
 }  // namespace qv::testing_support

@@ -89,7 +89,8 @@ class FakeSkinWindow : public SkinWindow {
   void ReleaseMouse() override { captured = false; }
   std::unique_ptr<SkinEntryField> CreateEntryField(const EntryFieldSpec& spec) override;
   void FocusMainWindow() override { ++mainWindowFocused; }
-  void ShowDropDown(DropDownList& list) override { dropDown = &list; }
+  // As a window near the bottom of the screen does, when `placeAbove` is set.
+  void ShowDropDown(DropDownList& list) override;
   void UpdateDropDown(const DropDownList& list) override { dropDown = &list; }
   void CloseDropDown() override { dropDown = nullptr; }
 
@@ -100,6 +101,7 @@ class FakeSkinWindow : public SkinWindow {
   Field* field = nullptr;
   int mainWindowFocused = 0;
   const DropDownList* dropDown = nullptr;
+  bool placeAbove = false;
 };
 
 }  // namespace qv::testing_support

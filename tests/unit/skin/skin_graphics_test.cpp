@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "skin/button_element.h"
 #include "skin/skin_keywords.h"
 #include "skin/skin_messages.h"
 #include "skin/window_shape.h"
+#include "skin/skin_map.h"
 #include "skin_fixture.h"
+#include "skin_test_support.h"
 
 namespace qv {
 namespace {
@@ -179,34 +184,103 @@ TEST(WindowShape, BlackBackgroundColourCutsAwayBlack) {
   EXPECT_EQ(shape, expected);
 }
 
-TEST(WindowShape, RegionMemberIsUsedWhenPresentAndSound) {
-  auto region = [](std::vector<QRect> rects, std::uint32_t count) {
-    std::string data;
-    auto put = [&](std::uint32_t v) {
-      for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    put(32); put(1); put(count); put(16 * count);
-    put(0); put(0); put(40); put(30);
-    for (const QRect& r : rects) {
-      put(r.left()); put(r.top()); put(r.right() + 1); put(r.bottom() + 1);
-    }
-    return data;
+// "qvin_map.rgn" bytes: the header with `count` (and 16 x count unless `rectangleBytes` is
+// given) and the rectangles as left, top, right, bottom with right and bottom exclusive.
+std::string RegionData(const std::vector<QRect>& rects, std::uint32_t count,
+                       std::optional<std::uint32_t> rectangleBytes = std::nullopt) {
+  std::string data;
+  data.reserve(32 + 16 * rects.size());
+  auto put = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
   };
+  put(32); put(1); put(count); put(rectangleBytes.value_or(16 * count));
+  put(0); put(0); put(40); put(30);
+  for (const QRect& r : rects) {
+    put(static_cast<std::uint32_t>(r.left())); put(static_cast<std::uint32_t>(r.top()));
+    put(static_cast<std::uint32_t>(r.right() + 1)); put(static_cast<std::uint32_t>(r.bottom() + 1));
+  }
+  return data;
+}
+
+std::string RegionData(const std::vector<QRect>& rects) {
+  return RegionData(rects, static_cast<std::uint32_t>(rects.size()));
+}
+
+TEST(WindowShape, RegionMemberIsUsedWhenPresentAndSound) {
   FixtureSkin fixture;
   fixture.map = FilledImage(40, 30, 0xff000000);
   fixture.background = FilledImage(40, 30, 0xff000000);
   fixture.description = "<xml></xml>";
-  fixture.members.push_back({"qvin_map.rgn", region({QRect(0, 0, 10, 10), QRect(12, 0, 4, 10)}, 2)});
+  fixture.members.push_back({"qvin_map.rgn", RegionData({QRect(0, 0, 10, 10), QRect(12, 0, 4, 10)})});
   LoadedSkin loaded(fixture.Build());
   QRegion expected(0, 0, 10, 10);
   expected += QRect(12, 0, 4, 10);
   EXPECT_EQ(loaded.skin().WindowShape(loaded.package()), expected);
 
-  // A region claiming more rectangles than it holds is refused: the map decides.
-  EXPECT_FALSE(RegionFromData(region({QRect(0, 0, 10, 10)}, 5).data(), 48).has_value());
-  fixture.members.back().second = region({QRect(0, 0, 10, 10)}, 5);
-  LoadedSkin damaged(fixture.Build());
-  EXPECT_EQ(damaged.skin().WindowShape(damaged.package()), QRegion(0, 0, 40, 30));
+  // Rectangles that touch in a band are one wider rectangle.
+  const auto joined = RegionFromData(RegionData({QRect(0, 0, 10, 10), QRect(10, 0, 5, 10)}).data(),
+                                     32 + 32);
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_EQ(*joined, QRegion(0, 0, 15, 10));
+  EXPECT_EQ(joined->rectCount(), 1);
+}
+
+// Region data a damaged or hostile package could hold: each is refused, with a trace line,
+// and the shape comes from the map (here the whole 40 x 30 rectangle).
+TEST(WindowShape, DamagedRegionMembersGiveWayToTheMap) {
+  std::vector<QRect> tooMany;
+  for (int i = 0; i <= 65536; ++i) tooMany.emplace_back(2 * (i % 1000), i / 1000, 1, 1);
+  struct Case {
+    const char* what;
+    std::string data;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"more rectangles counted than held", RegionData({QRect(0, 0, 10, 10)}, 5), "fewer rectangles"},
+      {"over the bound", RegionData(tooMany), "too many rectangles"},
+      {"no rectangles at all", RegionData({}), "no rectangles"},
+      {"size field disagrees", RegionData({QRect(0, 0, 10, 10)}, 1, 17), "rectangle size"},
+      {"empty rectangle", RegionData({QRect(0, 0, 10, 10), QRect(12, 0, 0, 10)}), "empty"},
+      {"overlap in a band", RegionData({QRect(0, 0, 10, 10), QRect(5, 0, 10, 10)}), "overlap"},
+      {"band out of order", RegionData({QRect(12, 0, 4, 10), QRect(0, 0, 10, 10)}), "overlap"},
+      {"heights differ in a band", RegionData({QRect(0, 0, 10, 10), QRect(12, 0, 4, 9)}), "height"},
+      {"bands overlap", RegionData({QRect(0, 0, 10, 10), QRect(0, 5, 10, 10)}), "bands"},
+      {"bands out of order", RegionData({QRect(0, 10, 10, 10), QRect(0, 0, 10, 5)}), "bands"},
+      {"coordinates far out", RegionData({QRect(0, 0, 10, 1 << 20)}), "range"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TraceFolder trace;
+    std::string refusal;
+    EXPECT_FALSE(RegionFromData(c.data.data(), c.data.size(), &refusal).has_value()) << c.what;
+    EXPECT_NE(refusal.find(c.reason), std::string::npos) << c.what << ": " << refusal;
+
+    FixtureSkin fixture;
+    fixture.map = FilledImage(40, 30, 0xff000000);
+    fixture.background = FilledImage(40, 30, 0xff000000);
+    fixture.description = "<xml></xml>";
+    fixture.members.push_back({"qvin_map.rgn", c.data});
+    LoadedSkin damaged(fixture.Build());
+    EXPECT_EQ(damaged.skin().WindowShape(damaged.package()), QRegion(0, 0, 40, 30)) << c.what;
+    EXPECT_TRUE(trace.AnyHolds("qvin_map.rgn refused (" + refusal + ")")) << c.what;
+  }
+}
+
+// 20,000 rectangles, as a finely cut shape has them: taken in one pass, and the same
+// region as the shape computed from a map of the same outline.
+TEST(WindowShape, LargeRegionMemberIsTheMapsOutline) {
+  QImage map = FilledImage(201, 200, 0xffffffff);
+  for (int y = 0; y < 200; ++y)
+    for (int x = y % 2; x < 200; x += 2) map.setPixel(x, y, 0xff000000);
+  SkinMap surface(map);
+  const QRegion fromMap = RegionFromMap(surface, 201, 200, SkinColor{255, 255, 255});
+  ASSERT_EQ(fromMap.rectCount(), 20000);
+  const std::vector<QRect> rects(fromMap.begin(), fromMap.end());
+  const std::string data = RegionData(rects);
+  const std::optional<QRegion> fromData = RegionFromData(data.data(), data.size());
+  ASSERT_TRUE(fromData.has_value());
+  EXPECT_EQ(*fromData, fromMap);
+  EXPECT_TRUE(fromData->contains(QPoint(1, 1)));
+  EXPECT_FALSE(fromData->contains(QPoint(0, 1)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "qt_application_environment.h"
 #include "skin/drop_down_list.h"
@@ -155,21 +156,35 @@ TEST(SkinHostInAWindow, SizesAndShapesTheWindowAroundIt) {
 
 class MenuRows : public SkinListSource {
  public:
-  MenuRows() { SetSkinListSource(this); }
-  ~MenuRows() override { SetSkinListSource(nullptr); }
-  std::optional<std::vector<std::string>> Rows(int) override {
-    return std::vector<std::string>{"Rates", "Access numbers"};
+  explicit MenuRows(std::vector<std::string> rows = {"Rates", "Access numbers"})
+      : rows_(std::move(rows)) {
+    SetSkinListSource(this);
   }
+  ~MenuRows() override { SetSkinListSource(nullptr); }
+  std::optional<std::vector<std::string>> Rows(int) override { return rows_; }
   std::optional<std::intptr_t> RedialEntry(const std::string&) override { return std::nullopt; }
+
+ private:
+  std::vector<std::string> rows_;
 };
 
-TEST(SkinHostDropDown, OpensUnderTheListAndReportsTheRowChosenWithTheMouse) {
+// The host skin with a directory menu list at (20,20)-(40,40).
+FixtureSkin MenuSkin() {
   FixtureSkin fixture = HostSkin();
   fixture.description =
       "<xml><group id=\"function\"><color>0xc8</color>"
       "<item id=\"directory\" action=\"list\"><color>0x646464</color><x>20</x><y>20</y>"
       "<width>20</width><height>20</height><attr>directorylist</attr></item></group></xml>";
-  LoadedSkin loaded(fixture.Build());
+  return fixture;
+}
+
+void Key(QWidget* widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+TEST(SkinHostDropDown, OpensUnderTheListAndReportsTheRowChosenWithTheMouse) {
+  LoadedSkin loaded(MenuSkin().Build());
   MessageRecorder recorder;
   MenuRows rows;
   SkinHostWidget host;
@@ -186,6 +201,58 @@ TEST(SkinHostDropDown, OpensUnderTheListAndReportsTheRowChosenWithTheMouse) {
   const auto chosen = recorder.Only(kDirectoryChosen);
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0].lParam, 1);
+}
+
+TEST(SkinHostDropDown, ArrowKeysAndReturnChooseARow) {
+  LoadedSkin loaded(MenuSkin().Build());
+  MessageRecorder recorder;
+  MenuRows rows({"Rates", "Access numbers", "Help"});
+  SkinHostWidget host;
+  host.SetSkin(&loaded.skin());
+  host.show();
+  Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  Send(&host, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
+  ASSERT_TRUE(host.dropDownShown());
+  for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) Key(&host, key);
+  EXPECT_EQ(host.shownDropDown()->highlighted(), 1);
+  Key(&host, Qt::Key_Return);
+  EXPECT_FALSE(host.dropDownShown());
+  const auto chosen = recorder.Only(kDirectoryChosen);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].lParam, 1);
+
+  Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  Key(&host, Qt::Key_Down);
+  Key(&host, Qt::Key_Escape);
+  EXPECT_FALSE(host.dropDownShown());
+  EXPECT_EQ(recorder.Only(kDirectoryChosen).size(), 1u);
+}
+
+// At the bottom of the screen the list opens above its element; the pointer resting on
+// the element does not scroll it.
+TEST(SkinHostDropDown, AboveItsElementItStaysStillWhileThePointerIsOnTheElement) {
+  LoadedSkin loaded(MenuSkin().Build());
+  MessageRecorder recorder;
+  MenuRows rows(std::vector<std::string>(15, "row"));
+  SkinHostWidget host;
+  host.SetSkin(&loaded.skin());
+  host.show();
+  const QRect screen = host.screen()->availableGeometry();
+  host.move(screen.left() + 100, screen.bottom() + 1 - host.height());
+  Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  Send(&host, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
+  const DropDownList* list = host.shownDropDown();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->above());
+  EXPECT_LT(list->geometry().bottom(), 20);
+  for (int tick = 0; tick < 3; ++tick) {
+    Send(&host, QEvent::MouseMove, QPoint(30, 30 + tick), Qt::NoButton);
+    loaded.skin().OnTrackingTimer();
+  }
+  EXPECT_EQ(list->firstVisible(), 0);
+  EXPECT_EQ(list->highlighted(), -1);
+  Key(&host, Qt::Key_Escape);
+  EXPECT_TRUE(recorder.Only(kDirectoryChosen).empty());
 }
 
 TEST(SkinPreviewWidget, PaintsBlackWithTheSeparatorWhenNothingIsShown) {
