@@ -12,6 +12,8 @@
 #include "app/ui/main_window.h"
 #include "base/last_error_code.h"
 #include "base/string_table.h"
+#include "calling/call_history.h"
+#include "calling/redial_list.h"
 #include "dialogs/record_window.h"
 #include "fixtures/trace_folder.h"
 #include "fixtures/zip_builder.h"
@@ -85,7 +87,8 @@ class SkinMainWindowTest : public ::testing::Test {
 
   void OpenWindow() {
     window = std::make_unique<MainWindow>(MainWindowDependencies{
-        temp.profile, callEngine, engine, recording, boxes, pages, shell, prompts, {}, {}, 0});
+        temp.profile, callEngine, engine, recording, boxes, pages, shell, prompts, {}, {}, 0,
+        CallLists{redialList, callHistory}});
     SetMainWindow(window.get());
     window->move(200, 150);
     window->show();
@@ -133,6 +136,8 @@ class SkinMainWindowTest : public ::testing::Test {
   ScriptedPrompts prompts;
   NoShell shell;
   AccountPages pages{nullptr, shell};
+  RedialList redialList{temp.profile, temp.folder + "/redial.dat"};
+  CallHistory callHistory{temp.profile};
   std::unique_ptr<MainWindow> window;
 };
 
