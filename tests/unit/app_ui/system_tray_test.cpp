@@ -1,5 +1,5 @@
 // The tray menu's items and commands, and what a notification does for the main window.
-#include "app/ui/system_tray.h"
+#include "platform/widgets/system_tray.h"
 
 #include <gtest/gtest.h>
 
