@@ -227,6 +227,9 @@ TEST_F(SignInDialogTest, ARefusedSignInSelectsThePasswordForRetyping) {
   SignInDialog dialog(Input(), backend, profile);
   dialog.show();
   auto* password = dialog.findChild<QLineEdit*>("1057");
+  dialog.findChild<QLineEdit*>("1056")->setFocus();  // the user typed the user ID last
+  // Whatever moving the focus off the disabled fields selected, the refusal selects anew.
+  backend.duringSignIn = [&] { password->deselect(); };
   dialog.findChild<QPushButton*>()->click();  // Login
   ASSERT_EQ(backend.signIns.size(), 1u);
   EXPECT_EQ(dialog.focusWidget(), password);
