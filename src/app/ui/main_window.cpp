@@ -122,7 +122,11 @@ void MainWindow::CloseWindow() {
   QDialog::done(QDialog::Accepted);
 }
 
-void MainWindow::Minimise() { showMinimized(); }
+// Not showMinimized(): it shows the window again after the state change, which would undo
+// the hide that "ICON HIDE" asks for there.
+void MainWindow::Minimise() {
+  setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+}
 
 void MainWindow::HideWindow() { hide(); }
 
