@@ -117,6 +117,11 @@ shot signed-in
 echo "icons: $(tray_icons | tr '\n' ' ')"
 icon=$(tray_icons | head -n 1)
 
+echo "-- the tray menu takes clicks while the main window runs"
+choose_from_tray_menu "$icon" 0
+sleep 0.5
+visible "$main_title" || fail "Restore hid the main window"
+
 echo "-- minimised with ICON HIDE 1: hidden, only the tray icon stays"
 geometry "$main"
 xdotool mousemove $((X + 232)) $((Y + 30)) click 1  # the skin's minimise button
