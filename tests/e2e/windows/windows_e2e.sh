@@ -37,6 +37,8 @@ unset DBUS_SESSION_BUS_ADDRESS
 . "$work/demo/demo.env"
 cd "$work/install"
 ./qvsetup set "ICON HIDE" 1
+# The remembered password goes with every call: no call prompt.
+./qvsetup set "ASK PASSWORD" 0
 
 trayer --edge top --align right --widthtype request --height 32 --expand false \
   --transparent false --tint 0x404040 >/dev/null 2>&1 &
@@ -136,6 +138,23 @@ until_true 5 visible "$main_title" || fail "Restore did not bring the main windo
 sleep 0.5
 still_running "after Restore"
 shot restored
+
+echo "-- minimised during a call: the call and the program go on"
+./qvctl dial 1 4155550123
+until_true 20 grep -q "call status : 4" log/trace.txt || fail "the call did not connect"
+until_true 5 visible "$main_title" || fail "the main window is not shown during the call"
+geometry "$main"
+xdotool mousemove $((X + 232)) $((Y + 30)) click 1
+until_true 5 hidden "$main_title" || fail "the main window did not hide during the call"
+sleep 1
+still_running "after minimising during a call"
+grep -q "call status : 5" log/trace.txt && fail "the call ended when the window hid"
+choose_from_tray_menu "$icon" 0
+until_true 5 visible "$main_title" || fail "Restore did not bring the main window back during the call"
+shot restored-in-call
+./qvctl --timeout 20 hangup >/dev/null
+until_true 10 grep -q "call status : 1" log/trace.txt || fail "the call did not end"
+sleep 1
 
 echo "-- Sign out from the tray menu: the sign-in dialog waits behind its own icon"
 choose_from_tray_menu "$icon" 1
