@@ -211,7 +211,14 @@ void SignInDialog::OnLogin() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const LoginOutcome outcome = RunLogin(
       form, input_.user, backend_, profile_,
-      [this](std::string& text) { return LocationDialog::Ask(text, this); }, Wait);
+      [this](std::string& text) {
+        // The Location dialog waits for the user, not the other way round.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool ok = LocationDialog::Ask(text, this);
+        QApplication::restoreOverrideCursor();
+        return ok;
+      },
+      Wait);
   QApplication::restoreOverrideCursor();
   SetControlsEnabled(true);
   working_ = false;
