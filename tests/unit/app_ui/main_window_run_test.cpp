@@ -22,6 +22,7 @@
 #include "service/account_pages.h"
 #include "skin/skin_catalogue.h"
 #include "unit/call_session/call_session_fixture.h"
+#include "dialogs/dialog_call_prompts.h"
 #include "dialogs/record_window.h"
 
 namespace qv {
@@ -150,6 +151,26 @@ TEST_F(MainWindowRunTest, ABoxBelongsToTheWindowAndStaysInFrontWhenTheWindowIsRa
   EXPECT_EQ(owner, window.get());
   EXPECT_TRUE(transient);
   EXPECT_TRUE(boxActiveAfterRaise);
+}
+
+TEST_F(MainWindowRunTest, TheCallPromptBelongsToTheRunningWindow) {
+  DialogCallPrompts callPrompts(callEngine, temp.profile, boxes, nullptr);
+  QWidget* owner = nullptr;
+  bool answered = true;
+  WhenReady(*window, [&] { return window->isVisible(); }, [&] {
+    QTimer::singleShot(0, window.get(), [&] {
+      QWidget* prompt = QApplication::activeModalWidget();
+      ASSERT_NE(prompt, nullptr);
+      owner = prompt->parentWidget();
+      prompt->close();
+    });
+    CallPromptAnswer answer;
+    answered = callPrompts.RunCallPrompt(DialNumber("011", "1", "4155550123"), true, answer);
+    window->controller().OnCommand(kCommandExit);
+  });
+  RunWindowUntilDone(*window);
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(owner, window.get());
 }
 
 }  // namespace
