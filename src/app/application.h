@@ -49,7 +49,7 @@ class StartupUi {
   virtual void RunAudioWizard() = 0;
   virtual void RunNetworkWizard() = 0;
   virtual SignInDialogResult RunSignInDialog(const SignInDialogInput& input) = 0;
-  // Runs the main window modally; it sets ExitAfterMainWindow/SignedOut as it ends.
+  // Runs the main window until it ends; it sets ExitAfterMainWindow/SignedOut as it ends.
   virtual void RunMainWindow(CallLists lists) = 0;
 };
 

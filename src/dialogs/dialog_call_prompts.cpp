@@ -4,6 +4,7 @@
 #include "calling/call_engine.h"
 #include "dialogs/call_prompt_dialog.h"
 #include "dialogs/select_carrier_dialog.h"
+#include "platform/widgets/prompt_owner.h"
 #include "service/guest_mode.h"
 #include "service/product_list.h"
 #include "service/service_client.h"
@@ -24,7 +25,7 @@ bool DialogCallPrompts::RunCallPrompt(const DialNumber& number, bool needed,
                             engine_.AccountPassword(),
                             GuestMode() != 0,
                             boxes_};
-  CallPromptDialog dialog(context, number, parent_);
+  CallPromptDialog dialog(context, number, parent_ ? parent_ : PromptOwner());
   dialog.setNeeded(needed);
   if (dialog.exec() != QDialog::Accepted) return false;
   answer = dialog.answer();
@@ -34,7 +35,8 @@ bool DialogCallPrompts::RunCallPrompt(const DialNumber& number, bool needed,
 bool DialogCallPrompts::RunCarrierDialog(const std::string& number,
                                          const std::vector<std::string>& carrierIds,
                                          int& chosenCarrier) {
-  SelectCarrierDialog dialog(number, carrierIds, kCarrierFilePath, parent_);
+  SelectCarrierDialog dialog(number, carrierIds, kCarrierFilePath,
+                             parent_ ? parent_ : PromptOwner());
   if (dialog.exec() != QDialog::Accepted) return false;
   chosenCarrier = dialog.chosenCarrier();
   return true;

@@ -4,9 +4,35 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qv {
+
+std::optional<std::string> SiteHostFromInput(const std::string& typed, std::string& problem) {
+  const QString text = QString::fromStdString(typed).trimmed();
+  // Empty stays empty: the sign-in then waits for a site.
+  if (!text.contains("://")) return text.toStdString();
+  const QUrl url(text, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+    problem = "This is not a web address the program can use: enter one that begins with "
+              "http:// or https://, or only the site's name or IP address.";
+    return std::nullopt;
+  }
+  if (url.port() != -1) {
+    problem = "The site's address cannot name a port: enter it without \":" +
+              std::to_string(url.port()) + "\".";
+    return std::nullopt;
+  }
+  if (url.hasQuery() || !url.userInfo().isEmpty()) {
+    problem = "Enter only the site's address and path, without a user name or query.";
+    return std::nullopt;
+  }
+  QString path = url.path();
+  while (path.endsWith('/')) path.chop(1);
+  return (url.host() + path).toStdString();
+}
 
 LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Location");
@@ -16,6 +42,12 @@ LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDial
   edit_->setObjectName("1171");
   edit_->setMaxLength(260);
   layout->addWidget(edit_);
+  problem_ = new QLabel(this);
+  problem_->setObjectName("problem");
+  problem_->setWordWrap(true);
+  problem_->setStyleSheet("color: #b00020");
+  problem_->hide();
+  layout->addWidget(problem_);
   layout->addWidget(new QLabel(
       "You will need to get this information from customer\nsupport or your local reseller "
       "if you do not have it\nalready",
@@ -26,7 +58,21 @@ LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDial
   layout->addWidget(buttons);
 }
 
-QString LocationDialog::siteHost() const { return edit_->text(); }
+QString LocationDialog::siteHost() const { return siteHost_; }
+
+void LocationDialog::accept() {
+  std::string problem;
+  const std::optional<std::string> host = SiteHostFromInput(edit_->text().toStdString(), problem);
+  if (!host) {
+    problem_->setText(QString::fromStdString(problem));
+    problem_->show();
+    edit_->setFocus();
+    edit_->selectAll();
+    return;
+  }
+  siteHost_ = QString::fromStdString(*host);
+  QDialog::accept();
+}
 
 bool LocationDialog::Ask(std::string& siteHost, QWidget* parent) {
   LocationDialog dialog(QString::fromStdString(siteHost), parent);

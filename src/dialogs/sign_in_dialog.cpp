@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,11 +18,18 @@
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
 #include "dialogs/location_dialog.h"
+#include "platform/widgets/program_icon.h"
+#include "platform/widgets/system_tray.h"
+#include "platform/widgets/window_run.h"
+#include "platform/window_messages.h"
 
 namespace qv {
 namespace {
 
 constexpr int kSpecialSite = 3;
+// "log tray notification": the signed-out dialog's own icon message.
+constexpr unsigned kLogTrayNotification = 0x8102;
+constexpr int kTrayWaitMs = 1000;
 
 void Wait(int ms) { WaitPumpingMessages(ms); }
 
@@ -93,11 +99,12 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
   layout->addWidget(guestBox_);
   layout->addWidget(guestNote_);
   layout->addWidget(buttons);
+  FocusFirstEmptyField();
 }
 
 SignInDialog::~SignInDialog() = default;
 
-int SignInDialog::exec() {
+int SignInDialog::Run() {
   if (input_.autoSignIn) {
     std::string signedInHost;
     if (TryAutoSignIn(input_.location, input_.host, input_.user, input_.password, backend_,
@@ -109,28 +116,59 @@ int SignInDialog::exec() {
     }
   }
   if (input_.signedOut) {
-    // After a sign-out the dialog waits in the tray; a double click brings it back.
-    tray_ = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon(), this);
-    tray_->setToolTip(QString::fromStdString(LoadString(3)));
-    connect(tray_.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-              if (reason != QSystemTrayIcon::DoubleClick) return;
-              if (isVisible()) {
-                hide();
-              } else {
-                showNormal();
-                activateWindow();
-              }
-            });
-    tray_->show();
-    QTimer::singleShot(1000, this, &SignInDialog::HideIntoTray);
+    // After a sign-out the dialog waits behind its own icon; a click brings it back.
+    tray_ = std::make_unique<CSystemTray>();
+    tray_->Create(this, kLogTrayNotification, QString::fromStdString(LoadString(3)),
+                  ProgramIcon(), 0);
+    QTimer::singleShot(kTrayWaitMs, this, &SignInDialog::WaitInTray);
   }
-  return QDialog::exec();
+  return RunWindowUntilDone(*this);
 }
 
-void SignInDialog::HideIntoTray() {
+void SignInDialog::WaitInTray() {
   showMinimized();
-  hide();
+  // Hidden only behind an icon the user can see; without one it stays on the taskbar.
+  if (tray_ && tray_->iconAdded()) hide();
+}
+
+bool SignInDialog::event(QEvent* event) {
+  if (event->type() == WindowMessageEvent::eventType()) {
+    auto* message = static_cast<WindowMessageEvent*>(event);
+    if (message->message() == kLogTrayNotification && message->wParam() == 0) {
+      OnTrayNotification(static_cast<int>(message->lParam()));
+      return true;
+    }
+  }
+  return QDialog::event(event);
+}
+
+void SignInDialog::OnTrayNotification(int mouse) {
+  if (mouse != static_cast<int>(TrayMouse::LeftDoubleClick)) return;
+  if (isVisible() && !isMinimized()) {
+    hide();
+    return;
+  }
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void SignInDialog::reject() {
+  if (working_) return;
+  QDialog::reject();
+}
+
+void SignInDialog::SetControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{siteList_, userEdit_, passwordEdit_,
+                                                    rememberBox_, guestBox_, loginButton_,
+                                                    exitButton_})
+    w->setEnabled(enabled);
+}
+
+void SignInDialog::FocusFirstEmptyField() {
+  if (guestBox_->isChecked()) loginButton_->setFocus();
+  else if (userEdit_->text().isEmpty()) userEdit_->setFocus();
+  else passwordEdit_->setFocus();
 }
 
 void SignInDialog::OnSiteChosen(int index) {
@@ -166,24 +204,35 @@ void SignInDialog::OnLogin() {
   form.guest = guestBox_->isChecked();
   form.rememberPassword = rememberBox_->isChecked();
 
-  loginButton_->setEnabled(false);
-  exitButton_->setEnabled(false);
+  // The controls stay off while the sign-in works; the mouse stays free for the boxes
+  // and the Location dialog it may show.
+  working_ = true;
+  SetControlsEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  grabMouse();
   const LoginOutcome outcome = RunLogin(
       form, input_.user, backend_, profile_,
-      [this](std::string& text) { return LocationDialog::Ask(text, this); }, Wait);
-  releaseMouse();
+      [this](std::string& text) {
+        // The Location dialog waits for the user, not the other way round.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool ok = LocationDialog::Ask(text, this);
+        QApplication::restoreOverrideCursor();
+        return ok;
+      },
+      Wait);
   QApplication::restoreOverrideCursor();
-  loginButton_->setEnabled(true);
-  exitButton_->setEnabled(true);
+  SetControlsEnabled(true);
+  working_ = false;
 
   siteHost_ = form.siteHost;
   switch (outcome.step) {
     case LoginStep::FocusUser: userEdit_->setFocus(); return;
     case LoginStep::FocusPassword: passwordEdit_->setFocus(); return;
-    case LoginStep::NeedLocation:
-    case LoginStep::Failed: return;
+    case LoginStep::NeedLocation: FocusFirstEmptyField(); return;
+    case LoginStep::Failed:
+      // Refused: the password is the likely culprit, ready to be typed over.
+      FocusFirstEmptyField();
+      passwordEdit_->selectAll();
+      return;
     case LoginStep::SignedIn: break;
   }
   user_ = form.user;

@@ -11,10 +11,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSystemTrayIcon;
 
 namespace qv {
 
+class CSystemTray;
 class Profile;
 class SignInBackend;
 
@@ -25,15 +25,28 @@ class SignInDialog : public QDialog {
                QWidget* parent = nullptr);
   ~SignInDialog() override;
 
-  // Signs in before showing when the auto-sign-in flag is set; then runs modally.
-  int exec() override;
+  // Signs in before showing when the auto-sign-in flag is set; otherwise shows the dialog
+  // and runs until Login succeeds, Exit or the close box (hiding into the tray does not end
+  // the run). Returns Accepted or Rejected.
+  int Run();
   SignInDialogResult signInResult() const;
+
+  // The icon the dialog waits behind after a sign-out; none before Run or otherwise.
+  CSystemTray* trayIcon() const { return tray_.get(); }
+
+ protected:
+  bool event(QEvent* event) override;
+  // Exit, Escape and the close box; ignored while a sign-in is under way.
+  void reject() override;
 
  private:
   void OnSiteChosen(int index);
   void OnGuestToggled(bool guest);
   void OnLogin();
-  void HideIntoTray();
+  void WaitInTray();
+  void OnTrayNotification(int mouse);
+  void SetControlsEnabled(bool enabled);
+  void FocusFirstEmptyField();
 
   SignInDialogInput input_;
   SignInBackend& backend_;
@@ -43,6 +56,7 @@ class SignInDialog : public QDialog {
   std::string user_, password_;
   bool remember_ = false;
   bool signedIn_ = false;
+  bool working_ = false;
 
   QComboBox* siteList_ = nullptr;
   QLineEdit* userEdit_ = nullptr;
@@ -54,7 +68,7 @@ class SignInDialog : public QDialog {
   QLabel* passwordLabel_ = nullptr;
   QPushButton* loginButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
-  std::unique_ptr<QSystemTrayIcon> tray_;
+  std::unique_ptr<CSystemTray> tray_;
 };
 
 }  // namespace qv

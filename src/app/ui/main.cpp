@@ -9,12 +9,15 @@
 #include "packs/language_pack_manager.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/local_channel.h"
+#include "platform/widgets/program_icon.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "settings/profile.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // Every window and box of the program shows its icon.
+  QApplication::setWindowIcon(qv::ProgramIcon());
   qv::TraceLogStart();
 
   qv::SingleInstanceLock lock;

@@ -6,17 +6,17 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QWindowStateChangeEvent>
 #include <unistd.h>
 
-#include "app/ui/system_tray.h"
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
 #include "dialogs/record_window.h"
 #include "dialogs/settings_placeholder.h"
 #include "platform/control_socket.h"
+#include "platform/widgets/program_icon.h"
+#include "platform/widgets/prompt_owner.h"
+#include "platform/widgets/system_tray.h"
 #include "platform/window_messages.h"
 #include "skin/skin_description.h"
 #include "skin/widgets/skin_host_widget.h"
@@ -29,25 +29,6 @@ constexpr int kClockPeriodMs = 1000;
 constexpr int kTooltipPeriodMs = 1000;
 // The tray notification's callback message (any number unique to the main window).
 constexpr unsigned kTrayNotification = 0x8101;
-
-// Icons 140 and 141: a handset on the service's green.
-QIcon ProgramIcon() {
-  QPixmap picture(64, 64);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(QColor(0x1f, 0x9d, 0x55));
-  painter.setPen(Qt::NoPen);
-  painter.drawRoundedRect(QRectF(2, 2, 60, 60), 14, 14);
-  painter.setPen(QPen(Qt::white, 9, Qt::SolidLine, Qt::RoundCap));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawArc(QRectF(15, 15, 34, 34), 200 * 16, 140 * 16);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::white);
-  painter.drawEllipse(QRectF(12, 30, 12, 14));
-  painter.drawEllipse(QRectF(40, 30, 12, 14));
-  return QIcon(picture);
-}
 
 }  // namespace
 
@@ -142,7 +123,11 @@ void MainWindow::CloseWindow() {
   QDialog::done(QDialog::Accepted);
 }
 
-void MainWindow::Minimise() { showMinimized(); }
+// Not showMinimized(): it shows the window again after the state change, which would undo
+// the hide that "ICON HIDE" asks for there.
+void MainWindow::Minimise() {
+  setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+}
 
 void MainWindow::HideWindow() { hide(); }
 
@@ -154,8 +139,8 @@ void MainWindow::ShowNormal() {
 void MainWindow::BringToFront() {
   setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   showNormal();
-  raise();
-  activateWindow();
+  // Prompts open on the window come along and keep the focus.
+  RaiseWithOwnedWindows(*this);
 }
 
 void MainWindow::AttachSkin(SkinDescription* skin, bool topmost) {

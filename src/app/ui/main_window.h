@@ -1,4 +1,4 @@
-// main_window.h  the program's main window: titled "QuorvinKestivane", run modally, its
+// main_window.h  the program's main window: titled "QuorvinKestivane", run until it ends, its
 // whole surface drawn by the skin. The controller decides; this only hosts and routes.
 #pragma once
 

@@ -1,4 +1,5 @@
-// qt_startup.cpp  every window runs modally on the one UI thread.
+// qt_startup.cpp  the sign-in dialog and the main window each run until they end, on the
+// one UI thread; hiding either into the tray never ends its run.
 #include "app/ui/qt_startup.h"
 
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include "dialogs/record_window.h"
 #include "dialogs/sign_in_dialog.h"
 #include "platform/widgets/qt_desktop_shell.h"
+#include "platform/widgets/window_run.h"
 #include "service/account_pages.h"
 #include "service/guest_mode.h"
 #include "platform/local_channel.h"
@@ -74,7 +76,7 @@ SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) 
   SignInDialog dialog(input, engine_.signIn(), profile_);
   // Shown first, then the engine starts (an automatic sign-in starts it before showing).
   QTimer::singleShot(100, &dialog, [this] { engine_.voiceEngine(); });
-  dialog.exec();
+  dialog.Run();
   return dialog.signInResult();
 }
 
@@ -94,7 +96,7 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
                      lists});
   mainWindow_ = &window;
   SetMainWindow(&window);
-  window.exec();
+  RunWindowUntilDone(window);
   SetMainWindow(nullptr);
   mainWindow_ = nullptr;
 }

@@ -1,13 +1,18 @@
-// qt_message_boxes.cpp  modal, like every window of the program.
+// qt_message_boxes.cpp  modal boxes that belong to the window they were asked for.
 #include "platform/widgets/qt_message_boxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
+
+#include "platform/widgets/prompt_owner.h"
 
 namespace qv {
 
 MessageBoxAnswer QtMessageBoxes::Show(const std::string& text, const std::string& caption,
                                       MessageBoxButtons buttons, MessageBoxIcon icon) {
-  QMessageBox box(parent_);
+  // Parented (so transient for its window): raising that window brings the box along
+  // and never covers it.
+  QMessageBox box(parent_ ? parent_ : PromptOwner());
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
   switch (icon) {
@@ -23,7 +28,12 @@ MessageBoxAnswer QtMessageBoxes::Show(const std::string& text, const std::string
     case MessageBoxButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MessageBoxButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
   }
-  switch (box.exec()) {
+  // A box asked while the caller shows the wait cursor still waits for a click.
+  const bool waiting = QApplication::overrideCursor() != nullptr;
+  if (waiting) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int pressed = box.exec();
+  if (waiting) QApplication::restoreOverrideCursor();
+  switch (pressed) {
     case QMessageBox::Cancel: return MessageBoxAnswer::Cancel;
     case QMessageBox::Retry: return MessageBoxAnswer::Retry;
     case QMessageBox::Yes: return MessageBoxAnswer::Yes;

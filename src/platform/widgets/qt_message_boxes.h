@@ -1,4 +1,5 @@
-// qt_message_boxes.h  MessageBoxes shown as real QMessageBox dialogs.
+// qt_message_boxes.h  MessageBoxes shown as real QMessageBox dialogs; without a given
+// parent each box belongs to PromptOwner().
 #pragma once
 
 #include "platform/message_box.h"

@@ -1,5 +1,5 @@
 // The tray menu's items and commands, and what a notification does for the main window.
-#include "app/ui/system_tray.h"
+#include "platform/widgets/system_tray.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,16 @@
 namespace qv {
 namespace {
 
-// Stands in for the main window: keeps every command it receives and how it came.
+// Stands in for a window: keeps every command and every other message it receives.
 class CommandSink : public QObject {
  public:
   std::vector<unsigned> commands;
+  std::vector<std::tuple<unsigned, std::uintptr_t, std::intptr_t>> messages;
   bool event(QEvent* event) override {
     if (event->type() != WindowMessageEvent::eventType()) return QObject::event(event);
     auto* message = static_cast<WindowMessageEvent*>(event);
     if (message->message() == kMsgCommand) commands.push_back(static_cast<unsigned>(message->wParam()));
+    else messages.emplace_back(message->message(), message->wParam(), message->lParam());
     return true;
   }
 };
@@ -77,8 +79,50 @@ TEST(SystemTray, SignInDialogIconPostsToItsWindowAndHasNoMenu) {
   CommandSink dialog;
   CSystemTray tray;
   tray.Create(&dialog, 0x8002, "QuorvinKestivane", QIcon(), 0);
+  // A click and a right click reach the dialog as its own message; what it does with a
+  // click (show itself) is the dialog's.
+  tray.Activate(QSystemTrayIcon::Trigger);
+  tray.Activate(QSystemTrayIcon::Context);
+  QCoreApplication::processEvents();
+  using Message = std::tuple<unsigned, std::uintptr_t, std::intptr_t>;
+  EXPECT_EQ(dialog.messages,
+            (std::vector<Message>{{0x8002, 0, static_cast<std::intptr_t>(TrayMouse::LeftDoubleClick)},
+                                  {0x8002, 0, static_cast<std::intptr_t>(TrayMouse::RightButtonUp)}}));
+  EXPECT_TRUE(dialog.commands.empty());
+  // No menu 0, and no main window: nothing to show.
   EXPECT_EQ(tray.OnTrayNotification(0, TrayMouse::RightButtonUp), 0);
   EXPECT_EQ(tray.OnTrayNotification(0, TrayMouse::LeftDoubleClick), 0);
+}
+
+struct Activation {
+  QSystemTrayIcon::ActivationReason reason;
+  std::int64_t atMs;
+};
+
+struct GestureCase {
+  const char* what;
+  std::vector<Activation> activations;
+  int defaultRuns;
+};
+
+TEST(SystemTray, EveryClickGestureRunsTheDefaultCommandOnce) {
+  using R = QSystemTrayIcon;
+  const GestureCase cases[] = {
+      {"one click", {{R::Trigger, 1000}}, 1},
+      {"XEmbed double click: Trigger then DoubleClick", {{R::Trigger, 1000}, {R::DoubleClick, 1150}}, 1},
+      {"status notifier double click: two Triggers", {{R::Trigger, 1000}, {R::Trigger, 1200}}, 1},
+      {"a lone DoubleClick", {{R::DoubleClick, 1000}}, 1},
+      {"two clicks far apart", {{R::Trigger, 1000}, {R::Trigger, 2000}}, 2},
+      {"two double clicks", {{R::Trigger, 1000}, {R::DoubleClick, 1100}, {R::Trigger, 3000},
+                             {R::DoubleClick, 3100}}, 2},
+      {"right and middle clicks", {{R::Context, 1000}, {R::MiddleClick, 2000}, {R::Unknown, 3000}}, 0},
+  };
+  for (const GestureCase& c : cases) {
+    TrayActivationFilter filter(400);
+    int runs = 0;
+    for (const Activation& a : c.activations) runs += filter.RunsDefaultCommand(a.reason, a.atMs);
+    EXPECT_EQ(runs, c.defaultRuns) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,18 +2,22 @@
 // the signed-out sign-in dialog's (no menu).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <memory>
 
+#include "platform/widgets/tray_activation.h"
+
 class QMenu;
-class QSystemTrayIcon;
 
 namespace qv {
 
-// The mouse messages a notification carries.
+// The mouse messages a notification carries. LeftDoubleClick stands for every gesture
+// that runs the default command (see TrayActivationFilter).
 enum class TrayMouse { RightButtonUp, LeftDoubleClick, Other };
 
 // The menu resource the main window's icon shows.
@@ -38,10 +42,17 @@ class CSystemTray : public QObject {
   // 1 when handled (or deliberately ignored), 0 when there is nothing to do it for.
   int OnTrayNotification(int iconId, TrayMouse mouse);
 
+  // What the icon reports for a click; also how a test clicks an icon that no
+  // notification area shows.
+  void Activate(QSystemTrayIcon::ActivationReason reason);
+
   bool iconAdded() const { return iconAdded_; }
 
  private:
   void Notify(TrayMouse mouse);
+
+  TrayActivationFilter clicks_;
+  QElapsedTimer clock_;
 
   std::unique_ptr<QSystemTrayIcon> icon_;
   QPointer<QObject> notificationWindow_;

@@ -1,7 +1,7 @@
 // system_tray.cpp  the icon is added once and never changed while it is shown.
-#include "app/ui/system_tray.h"
+#include "platform/widgets/system_tray.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -78,7 +78,7 @@ std::unique_ptr<QMenu> LoadTrayMenu(int id) {
   return menu;
 }
 
-CSystemTray::CSystemTray() = default;
+CSystemTray::CSystemTray() : clicks_(QApplication::doubleClickInterval()) { clock_.start(); }
 
 CSystemTray::~CSystemTray() {
   if (iconAdded_ && icon_) icon_->hide();
@@ -97,15 +97,16 @@ int CSystemTray::Create(QObject* notificationWindow, unsigned callbackMessage, c
   }
   icon_ = std::make_unique<QSystemTrayIcon>(icon);
   icon_->setToolTip(tip.left(63));
-  connect(icon_.get(), &QSystemTrayIcon::activated, this,
-          [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Context) Notify(TrayMouse::RightButtonUp);
-            else if (reason == QSystemTrayIcon::DoubleClick) Notify(TrayMouse::LeftDoubleClick);
-            else Notify(TrayMouse::Other);
-          });
+  connect(icon_.get(), &QSystemTrayIcon::activated, this, &CSystemTray::Activate);
   icon_->show();
   iconAdded_ = icon_->isVisible();
   return iconAdded_ ? 1 : 0;
+}
+
+void CSystemTray::Activate(QSystemTrayIcon::ActivationReason reason) {
+  if (reason == QSystemTrayIcon::Context) Notify(TrayMouse::RightButtonUp);
+  else if (clicks_.RunsDefaultCommand(reason, clock_.elapsed())) Notify(TrayMouse::LeftDoubleClick);
+  else Notify(TrayMouse::Other);
 }
 
 void CSystemTray::Notify(TrayMouse mouse) {

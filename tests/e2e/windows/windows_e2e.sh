@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The windows and the tray as a person uses them, under Xvfb with trayer as the XEmbed tray
+# host, clicked with xdotool: with "ICON HIDE" 1 the main window minimises into the tray
+# and comes back from the tray menu (a real right click); Sign out from the tray menu
+# leaves the sign-in dialog waiting behind its own icon, a click on that icon brings it
+# back, and Login signs in again. The program keeps running throughout.
+# QV_E2E_SHOTS=DIR keeps the screenshots.
+set -euo pipefail
+stage=$1
+if [ -z "${QV_UNDER_XVFB:-}" ]; then
+  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
+work=$(mktemp -d)
+shots=${QV_E2E_SHOTS:-$work/shots}
+mkdir -p "$shots"
+tray_pid=""
+cleanup() {
+  pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
+  "$source_dir/scripts/demo-down" "$work/demo"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/runtime" "$work/user"
+chmod 700 "$work/runtime"
+cp -r "$stage" "$work/install"
+rm -rf "$work/install/demo/demo-state"
+: > "$work/install/log/trace.txt"
+export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
+# The XEmbed tray, not a status-notifier host on some session bus.
+unset DBUS_SESSION_BUS_ADDRESS
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" \
+  --remember demo demo1234 >/dev/null
+# shellcheck disable=SC1091
+. "$work/demo/demo.env"
+cd "$work/install"
+./qvsetup set "ICON HIDE" 1
+# The remembered password goes with every call: no call prompt.
+./qvsetup set "ASK PASSWORD" 0
+
+trayer --edge top --align right --widthtype request --height 32 --expand false \
+  --transparent false --tint 0x404040 >/dev/null 2>&1 &
+tray_pid=$!
+
+fail() {
+  echo "FAIL: $*"
+  import -window root "$shots/failure.png" 2>/dev/null || true
+  tail -n 30 log/trace.txt
+  exit 1
+}
+until_true() {  # seconds, command...
+  local limit=$1; shift
+  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+shot() { import -window root "$shots/$1.png"; }
+running() { pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
+still_running() { running || fail "the program ended ($1)"; }
+trace_count() { grep -c -- "$1" log/trace.txt || true; }
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+hidden() { ! visible "$1"; }
+main_title='^QuorvinKestivane$'
+login_title='^QuorvinKestivane - Login$'
+# Our icons in the tray host, in its order: the windows trayer embedded for us.
+tray_icons() {
+  local tray
+  tray=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ {print $1; exit}')
+  [ -n "$tray" ] || return 1
+  xwininfo -tree -id "$tray" | awk '/"quorvinkestivane"/ {print $1}' | grep .
+}
+# Sets X, Y, WIDTH and HEIGHT to window $1's place on the screen.
+geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
+  HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+}
+# Clicks button $2 in the middle of window $1.
+click_window() {
+  geometry "$1"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
+}
+# The pop-up menu open now: our visible window that is neither titled nor in the tray.
+open_menu() {
+  local icons
+  icons=$(tray_icons | tr '\n' ' ')
+  xdotool search --onlyvisible --class quorvinkestivane 2>/dev/null | while read -r w; do
+    case " $icons " in *" $(printf '0x%x' "$w") "*) continue ;; esac
+    name=$(xdotool getwindowname "$w" 2>/dev/null || true)
+    case "$name" in QuorvinKestivane*) ;; *) echo "$w" ;; esac
+  done | tail -n 1
+}
+# Opens the tray menu with a real right click on icon $1 and chooses item $2 (0 first).
+choose_from_tray_menu() {
+  click_window "$1" 3
+  local menu=""
+  for _ in $(seq 1 50); do menu=$(open_menu); [ -n "$menu" ] && break; sleep 0.1; done
+  [ -n "$menu" ] || fail "the tray menu did not open"
+  shot "menu-$2"
+  geometry "$menu"
+  # Items are 22 pixels high below a 4-pixel margin (the separator comes after item 5).
+  xdotool mousemove $((X + 40)) $((Y + 15 + $2 * 22))
+  sleep 0.3
+  shot "menu-$2-pointed"
+  xdotool click 1
+}
+
+echo "-- signed in through the launcher"
+./qvkestu || fail "launcher ended with $?"
+until_true 30 visible "$main_title" || fail "no main window"
+until_true 10 tray_icons || fail "no icon in the tray"
+main=$(xdotool search --onlyvisible --name "$main_title" | head -n 1)
+sleep 1
+shot signed-in
+echo "icons: $(tray_icons | tr '\n' ' ')"
+icon=$(tray_icons | head -n 1)
+
+echo "-- the tray menu takes clicks while the main window runs"
+choose_from_tray_menu "$icon" 0
+sleep 0.5
+visible "$main_title" || fail "Restore hid the main window"
+
+echo "-- minimised with ICON HIDE 1: hidden, only the tray icon stays"
+geometry "$main"
+xdotool mousemove $((X + 232)) $((Y + 30)) click 1  # the skin's minimise button
+until_true 5 hidden "$main_title" || fail "the main window did not hide"
+sleep 1
+still_running "after minimising"
+shot minimised
+
+echo "-- Restore from the tray menu"
+choose_from_tray_menu "$icon" 0
+until_true 5 visible "$main_title" || fail "Restore did not bring the main window back"
+sleep 0.5
+still_running "after Restore"
+shot restored
+
+echo "-- minimised during a call: the call and the program go on"
+./qvctl dial 1 4155550123
+until_true 20 grep -q "call status : 4" log/trace.txt || fail "the call did not connect"
+until_true 5 visible "$main_title" || fail "the main window is not shown during the call"
+geometry "$main"
+xdotool mousemove $((X + 232)) $((Y + 30)) click 1
+until_true 5 hidden "$main_title" || fail "the main window did not hide during the call"
+sleep 1
+still_running "after minimising during a call"
+grep -q "call status : 5" log/trace.txt && fail "the call ended when the window hid"
+choose_from_tray_menu "$icon" 0
+until_true 5 visible "$main_title" || fail "Restore did not bring the main window back during the call"
+shot restored-in-call
+./qvctl --timeout 20 hangup >/dev/null
+until_true 10 grep -q "call status : 1" log/trace.txt || fail "the call did not end"
+sleep 1
+
+echo "-- Sign out from the tray menu: the sign-in dialog waits behind its own icon"
+choose_from_tray_menu "$icon" 1
+until_true 10 visible "$login_title" || fail "no sign-in dialog after signing out"
+shot signed-out
+until_true 5 hidden "$login_title" || fail "the sign-in dialog did not go into the tray"
+hidden "$main_title" || fail "the main window is still shown after signing out"
+sleep 1.5
+still_running "waiting in the tray"
+icons=$(tray_icons) || fail "no tray icon while signed out"
+[ "$(echo "$icons" | wc -l)" = 1 ] || fail "more than one icon while signed out: $icons"
+shot in-tray
+click_window "$icons" 1
+until_true 5 visible "$login_title" || fail "a click on the icon did not bring the dialog back"
+sleep 0.5
+shot dialog-back
+
+echo "-- signed in again from the dialog"
+login=$(xdotool search --onlyvisible --name "$login_title" | head -n 1)
+geometry "$login"
+# The fields and Login as the dialog lays them out (Liberation Sans).
+xdotool mousemove $((X + 188)) $((Y + 79)) click 1 type demo
+xdotool mousemove $((X + 188)) $((Y + 107)) click 1 type demo1234
+shot typed
+xdotool mousemove $((X + 177)) $((Y + 188)) click 1
+until_true 20 visible "$main_title" || fail "no main window after signing in again"
+sleep 1
+still_running "after signing in again"
+[ "$(trace_count "Host: 127.0.0.1")" = 2 ] || fail "not signed in twice"
+icons=$(tray_icons) || fail "no tray icon after signing in again"
+[ "$(echo "$icons" | wc -l)" = 1 ] || fail "more than one icon after signing in again: $icons"
+shot signed-in-again
+
+echo "-- Exit from the tray menu ends the program"
+choose_from_tray_menu "$icons" 6
+not_running() { ! running; }
+until_true 10 not_running || fail "Exit from the tray menu did not end the program"
+echo "ok"
