@@ -91,6 +91,7 @@ void QtStartupUi::RunMainWindow() {
   const int generation = EngineGeneration();
   MainWindow window({profile_, *voice, link, recording, engine_.boxes(), pages, shell, prompts,
                      CallReportEnvironment{generation, FirewallKind}, environment, generation});
+  prompts.SetOwnerWindow(&window);
   mainWindow_ = &window;
   SetMainWindow(&window);
   window.exec();
