@@ -2,8 +2,10 @@
 # Outgoing calls as a user makes them, under Xvfb against the demo service and the sipp
 # gateway on ports of their own: with the default settings the demo account (a monthly and
 # a prepaid product) calls London, typing its password into the call prompt, and the call
-# connects; then a call the gateway refuses as busy shows its error line for its second
-# before the idle texts come back. Screenshots of both are kept in QV_SCREENSHOT_DIR.
+# connects; a carrier notice before a call belongs to the main window; a call the gateway
+# refuses as busy shows its error line for its second before the idle texts come back; and
+# with "DIALRETRY" 1 a refused call is redialled through the carrier check, then the
+# dialling help is offered. Screenshots are kept in QV_SCREENSHOT_DIR.
 set -euo pipefail
 stage=$1
 if [ -z "${QV_UNDER_XVFB:-}" ]; then
@@ -63,6 +65,15 @@ mkdir -p "$work/runtime" "$work/user"
 chmod 700 "$work/runtime"
 cp -r "$stage" "$work/install"
 rm -rf "$work/install/demo/demo-state"
+# A carrier notice for one area, shown before every call there.
+cat >> "$work/install/demo/demo-seed.ini" <<'SEED'
+
+[notice]
+prefix = 1809
+text = Calls to 1 809 cost more from June.
+ver = 1000
+stop = 0
+SEED
 : > "$work/install/log/trace.txt"
 rm -f "$work/install/data/redial.dat"
 export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
@@ -97,30 +108,58 @@ start_program() {
   ./qvctl state | grep -q idle || fail "not idle after sign-in"
 }
 
-echo "-- the demo account calls London with the default settings"
-start_program
-./qvctl dial 44 2079460000
-# The call prompt asks for the password only; it comes up with the focus in its field.
-prompt=""
-find_prompt() {
+# The window other than the main one (a prompt or a box), by its id in `other`.
+other=""
+find_other_window() {
   local id
   for id in $(xdotool search --onlyvisible --name '^QuorvinKestivane$'); do
-    [ "$id" != "$main" ] && prompt=$id && return 0
+    [ "$id" != "$main" ] && other=$id && return 0
   done
   return 1
 }
-until_true 10 find_prompt || fail "no call prompt"
-import -window root "$shots/outgoing_prompt.png"
-xdotool windowfocus --sync "$prompt"
-xdotool type --delay 20 demo1234
-xdotool key Return
+no_other_window() { ! find_other_window; }
+window_gone() { ! xdotool search --onlyvisible --name '^QuorvinKestivane$' | grep -qx "$1"; }
+# The call prompt asks for the password only; it comes up with the focus in its field.
+answer_password_prompt() {  # screenshot
+  until_true 10 find_other_window || fail "no call prompt"
+  [ -n "${1:-}" ] && import -window root "$1"
+  xdotool windowfocus --sync "$other"
+  xdotool type --delay 20 demo1234
+  xdotool key Return
+  until_true 10 window_gone "$other" || fail "the call prompt stayed"
+}
+hang_up() {
+  ./qvctl --timeout 20 hangup >/dev/null
+  until_true 10 traced_since_mark "call status : 1" || fail "the call did not end"
+}
+mark=0
+traced_since_mark() { tail -n +$((mark + 1)) log/trace.txt | grep -q -- "$1"; }
+since_mark() { tail -n +$((mark + 1)) log/trace.txt | grep -c -- "$1" || true; }
+
+echo "-- the demo account calls London with the default settings"
+start_program
+./qvctl dial 44 2079460000
+answer_password_prompt "$shots/outgoing_prompt.png"
 until_true 20 trace_has "call status : 4" || fail "the call to London did not connect"
 trace_has "out of area for monthly product" && fail "the call was refused for the monthly product"
 sleep 0.5
 import -window root "$shots/outgoing_connected.png"
-./qvctl --timeout 20 hangup >/dev/null
-until_true 10 trace_has "call status : 1" || fail "the London call did not end"
+hang_up
 grep -q "44 2079460000" data/redial.dat || fail "the redial file lacks the London number"
+
+echo "-- the service's notice before a call belongs to the main window"
+mark=$(wc -l < log/trace.txt)
+./qvctl dial 1 8095550100
+answer_password_prompt
+until_true 10 find_other_window || fail "no carrier notice"
+import -window root "$shots/carrier_notice.png"
+transient=$(xprop -id "$other" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$transient" ] && [ "$((transient))" = "$main" ] ||
+  fail "the notice is not the main window's (transient for '$transient', main $main)"
+xdotool windowfocus --sync "$other"
+xdotool key Return
+until_true 20 traced_since_mark "call status : 4" || fail "the call after the notice did not connect"
+hang_up
 
 echo "-- a busy number: its error line stays for its second"
 stop_program || fail "the program did not end"
@@ -133,8 +172,6 @@ start_program
 shoot_window() { import -silent -window "$main" "$1"; }
 message_lines() { convert "$1" -crop 252x38+24+84 +repage "$2"; }
 usec() { echo "${EPOCHREALTIME/./}"; }
-mark=0
-traced_since_mark() { tail -n +$((mark + 1)) log/trace.txt | grep -q -- "$1"; }
 
 # One busy call. As soon as the error is traced (it is shown right after), the window is
 # taken; from 0.8 s after, the message lines again. Answers 0 when the lines still showed
@@ -190,4 +227,21 @@ for attempt in 1 2 3; do
 done
 [ "$result" = 1 ] && fail "the error line was replaced within 0.8 s"
 [ "$result" = 2 ] && fail "too slow to take the second picture within the error's second"
+echo "-- an automatic redial goes through the carrier check; then the help is offered"
+stop_program || fail "the program did not end"
+service_up "$QV_GATEWAY_PORT_404"
+./qvsetup set "DIALRETRY" 1
+start_program
+mark=$(wc -l < log/trace.txt)
+./qvctl dial 1 2125550100
+# The first refusal is redialled without a word; the second shows its error, then the offer.
+until_true 20 find_other_window || fail "no dialling help offer"
+import -window root "$shots/redial_help_offer.png"
+[ "$(since_mark "dial sip:12125550100")" = 2 ] || fail "the call was not redialled once"
+[ "$(since_mark "Invalid number.\[V9\]")" = 1 ] || fail "the second refusal was not shown"
+xdotool windowfocus --sync "$other"
+xdotool key Escape
+until_true 10 no_other_window || fail "the help offer stayed"
+./qvctl state | grep -q idle || fail "not idle after the redials"
+
 echo "ok"
