@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,27 @@ bool MachineHasSoundHardware() {
   std::string line;
   if (!cards || !std::getline(cards, line)) return false;
   return line.find("no soundcards") == std::string::npos;
+}
+
+// Errors of a dial that started no call: unknown error [V16], invalid number [V13].
+constexpr std::uint32_t kNoCallStartedError = 101;
+constexpr std::uint32_t kUnusableNumberError = 115;
+
+// The number as the user part of a SIP URI (RFC 3261): "#" and anything else outside the
+// user characters travel escaped, so "44#123" is dialled as "44%23123".
+std::string SipUserPart(const std::string& number) {
+  static const char kUserCharacters[] = "-_.!~*'()&=+$,;?/";
+  std::string user;
+  for (unsigned char c : number) {
+    if (std::isalnum(c) || std::strchr(kUserCharacters, c)) {
+      user.push_back(static_cast<char>(c));
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      user += escaped;
+    }
+  }
+  return user;
 }
 
 }  // namespace
@@ -327,17 +350,24 @@ std::string LinphonePhone::NewRecordingPath() const {
 }
 
 bool LinphonePhone::Dial(const std::string& number, std::int32_t mode, std::int32_t route) {
-  if (!core_ || current_) return false;
+  // A dial that starts no call still ends as one does, so the program never waits on it.
+  const auto refuse = [this](std::uint32_t error) {
+    Emit(2, error, 0);
+    Emit(1, 5, 0);
+    Emit(1, 1, 0);
+    return false;
+  };
+  if (!core_ || current_) return refuse(kNoCallStartedError);
   const Endpoint target = sipVia_.address != 0 ? sipVia_ : gatekeeper_;
   const std::uint16_t port = target.port != 0 ? target.port : 5060;
   const std::string host = AddressText(gatekeeper_.address);
-  const std::string uri = "sip:" + number + "@" + AddressText(target.address) + ":" +
-                          std::to_string(port) + ";transport=" + TransportName(plan_.transport);
+  const std::string uri = "sip:" + SipUserPart(number) + "@" + AddressText(target.address) +
+                          ":" + std::to_string(port) + ";transport=" + TransportName(plan_.transport);
   auto factory = linphone::Factory::get();
-  auto address = factory->createAddress(uri);
-  if (!address || number.empty()) {
+  auto address = number.empty() ? nullptr : factory->createAddress(uri);
+  if (!address) {
     Trace(0, "dial: not a usable number: " + number);
-    return false;
+    return refuse(kUnusableNumberError);
   }
   // The gateway checks that the From user is the account being billed.
   core_->setPrimaryContact("<sip:" + (user_.empty() ? std::string("anonymous") : user_) + "@" +

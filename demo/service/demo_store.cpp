@@ -21,6 +21,8 @@ CREATE TABLE IF NOT EXISTS products(position INTEGER PRIMARY KEY, login TEXT, co
                                     balance INTEGER, status TEXT);
 CREATE TABLE IF NOT EXISTS carriers(position INTEGER PRIMARY KEY, prefix TEXT, id TEXT,
                                     rate TEXT, active TEXT);
+CREATE TABLE IF NOT EXISTS carrier_notices(position INTEGER PRIMARY KEY, prefix TEXT, text TEXT,
+                                           ver INTEGER, stop INTEGER);
 CREATE TABLE IF NOT EXISTS reports(number INTEGER PRIMARY KEY, kind TEXT, received TEXT,
                                    login TEXT);
 CREATE TABLE IF NOT EXISTS report_fields(report INTEGER, position INTEGER, name TEXT,
@@ -216,6 +218,13 @@ bool DemoStore::Seed(const std::vector<SeedSection>& seed, std::string& error) {
       insert.Bind(1, section.Get("prefix")).Bind(2, section.Get("id"));
       insert.Bind(3, section.Get("rate")).Bind(4, section.Get("active"));
       if (!insert.Run()) return fail(section, sqlite3_errmsg(db_));
+    } else if (section.name == "notice") {
+      if (section.Get("text").empty()) return fail(section, "a notice needs a text");
+      Statement insert(db_, "INSERT INTO carrier_notices(prefix, text, ver, stop) "
+                            "VALUES(?, ?, ?, ?)");
+      insert.Bind(1, section.Get("prefix")).Bind(2, section.Get("text"));
+      insert.Bind(3, ToNumber(section.Get("ver"))).Bind(4, ToNumber(section.Get("stop")));
+      if (!insert.Run()) return fail(section, sqlite3_errmsg(db_));
     } else {
       return fail(section, "unknown section");
     }
@@ -293,6 +302,16 @@ std::vector<CarrierRecord> DemoStore::Carriers() {
     carriers.push_back({select.Text(0), select.Text(1), select.Text(2), select.Text(3)});
   }
   return carriers;
+}
+
+std::optional<CarrierNotice> DemoStore::NoticeFor(const std::string& number) {
+  std::lock_guard guard(lock_);
+  Statement select(db_, "SELECT prefix, text, ver, stop FROM carrier_notices ORDER BY position");
+  while (select.Step()) {
+    if (!number.starts_with(select.Text(0))) continue;
+    return CarrierNotice{select.Text(0), select.Text(1), select.Number(2), select.Number(3)};
+  }
+  return std::nullopt;
 }
 
 bool DemoStore::AddAccount(const AccountRecord& account, const std::string& password,

@@ -49,6 +49,13 @@ struct CarrierRecord {
   std::string prefix, id, rate, active;
 };
 
+// A message the carrier check shows before calls to numbers beginning with `prefix`.
+struct CarrierNotice {
+  std::string prefix, text;
+  long long ver = 0;   // 1000: shown before every such call, else once per version
+  long long stop = 0;  // not 0: the call is not placed after the message
+};
+
 struct Report {
   long long number = 0;
   std::string kind, received, login;
@@ -75,6 +82,8 @@ class DemoStore {
   std::optional<AccountRecord> FindAccount(const std::string& login);
   std::vector<ProductRecord> Products(const std::string& login);
   std::vector<CarrierRecord> Carriers();
+  // The first notice for `number`, if any.
+  std::optional<CarrierNotice> NoticeFor(const std::string& number);
 
   // Adds an account (hashing its password) with the given products.
   bool AddAccount(const AccountRecord& account, const std::string& password,

@@ -152,9 +152,12 @@ std::string CarrierReply(const ReplyContext& context, const Fields& query) {
     Element(xml, "active", carrier.active);
     xml += "</carrier>";
   }
-  Element(xml, "data", FieldValue(query, "carrier"));
-  Element(xml, "stop", 0);
-  Element(xml, "ver", 1);
+  // The client shows any data as a message before the call: only a real notice has some.
+  if (std::optional<CarrierNotice> notice = context.store.NoticeFor(number)) {
+    Element(xml, "data", notice->text);
+    Element(xml, "stop", notice->stop);
+    Element(xml, "ver", notice->ver);
+  }
   return xml + "</xml>";
 }
 

@@ -8,6 +8,8 @@
 #include "base/string_table.h"
 #include "base/trace_log.h"
 #include "calling/billing_display.h"
+#include "calling/call_prompt_plan.h"
+#include "calling/country_table_source.h"
 #include "calling/voice_engine_events.h"
 #include "service/guest_mode.h"
 #include "service/service_client.h"
@@ -74,9 +76,10 @@ MediaGroup* MainWindowController::Media() const {
 }
 
 bool MainWindowController::LoadSkin() {
-  // The number entry starts with the profile's country code.
+  // The number entry starts with the profile's country code; before any was stored, with
+  // the code of the user's own country, so a first national number dials as typed.
   std::string countryCode;
-  parts_.profile.GetCountryCode(countryCode);
+  if (!parts_.profile.GetCountryCode(countryCode)) countryCode = UserLocaleCallingCode();
   SetSkinCountryCode(countryCode);
   skin_ = std::make_unique<SkinDescription>();
   if (!skin_->LoadDescription()) {
@@ -306,6 +309,7 @@ void MainWindowController::SignOutRequested() {
                       MessageBoxButtons::Ok, MessageBoxIcon::Warning);
     return;
   }
+  ForgetCallPromptAnswers();
   Startup().ExitAfterMainWindow = 0;
   Startup().SignedOut = 1;
   parts_.host.CloseWindow();
@@ -467,16 +471,16 @@ void MainWindowController::ShowCallState() {
     case 2:
     case 3:
       screen_.SetMessageIds(6, 0);
-      screen_.SetPhoneNumber(call.destination);
+      screen_.SetPhoneNumber(calls_->CallNumberText());
       screen_.SetDialKeyFace(DialKeyFace::kHangUp);
+      parts_.callEngine.NotifyDevicePack(3);
       break;
     case 4:
-      screen_.SetMessageIds(7, 0);
-      screen_.SetPhoneNumber(call.destination);
-      screen_.SetDialKeyFace(DialKeyFace::kHangUp);
-      screen_.SetAccountPanel(calls_->accountRecord().texts);
-      screen_.SetAccountPanelVisible(true);
+      // As on connecting, without asking the service again.
+      screen_.SetPhoneNumber(calls_->CallNumberText());
+      calls_->ShowConnectedCall();
       parts_.host.ShowRecordWindow(true);
+      parts_.callEngine.NotifyDevicePack(4);
       break;
     case 5:
       if (LastErrorCode().empty()) screen_.SetMessageIds(8, 0);

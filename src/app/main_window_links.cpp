@@ -50,8 +50,10 @@ void MainWindowController::NotifyCallConnected() {
 
 void MainWindowController::NotifyCallEnded() {
   parts_.host.ShowRecordWindow(false);
-  if (managerSession_)
-    managerSession_->OnCallEnded(static_cast<std::uint32_t>(parts_.callEngine.call().endTime));
+  // 301 reports the end of a call the manager was told had started (300).
+  const CallSession& call = parts_.callEngine.call();
+  if (managerSession_ && call.connectTime != 0)
+    managerSession_->OnCallEnded(static_cast<std::uint32_t>(call.endTime));
 }
 
 void MainWindowController::NotifyBalance(const std::string& balanceText) {

@@ -68,6 +68,8 @@ void CallHandlers::OnCallStatus(int state) {
     // 0 means "no change": the stored state stays, or the next call would be refused.
     if (state == 0) return;
     parts_.engine.SetCallState(state);
+    // A new call's states replace the idle texts an error is still holding back.
+    if (state != 1) idleTextsPending_ = false;
     switch (state) {
       case 1: OnIdle(); break;
       case 2: OnDialing(); break;
@@ -86,8 +88,13 @@ void CallHandlers::OnIdle() {
   screen.SetDialKeyFace(DialKeyFace::kDial);
   screen.ClearNumber();
   std::string balance = SendCallReport();
-  screen.SetPhoneNumber("");
-  ShowIdle();
+  // The engine sends an error and both end states at once: the error's line keeps its
+  // second, and the idle texts follow it.
+  if (errorsShowing_ > 0) {
+    idleTextsPending_ = true;
+  } else {
+    ShowIdleTexts();
+  }
   if (parts_.window.ShowRates()) screen.SetBalance(balance);
   screen.SetAdGroupVisible(true);
   screen.SetAccountPanelVisible(false);
@@ -106,10 +113,17 @@ void CallHandlers::OnIdle() {
   screen.FocusMainWindow();
 }
 
+void CallHandlers::ShowIdleTexts() {
+  parts_.screen.SetPhoneNumber("");
+  ShowIdle();
+}
+
+std::string CallHandlers::CallNumberText() const { return DialledText(lastDialled_); }
+
 void CallHandlers::OnDialing() {
   CallScreen& screen = parts_.screen;
   screen.SetMessageIds(kDialingMessage, 0);
-  screen.SetPhoneNumber(lastDialled_.FullNumber());
+  screen.SetPhoneNumber(CallNumberText());
   screen.SetBalance("");
   parts_.redialList.AddToRedialList(lastDialled_);
   SetLastErrorCode("");
@@ -124,17 +138,22 @@ void CallHandlers::OnConnected() {
   call.endTime = 0;
   // A minute charged at the end of the last call must not spare this call's first minute.
   SetMinuteCharged(false);
+  RefreshBillingInfo(parts_.engine, account_, true);
+  ShowConnectedCall();
+  parts_.window.NotifyCallConnected();
+  parts_.engine.NotifyDevicePack(kDevicePackConnected);
+  screen.FocusMainWindow();
+}
+
+void CallHandlers::ShowConnectedCall() {
+  CallScreen& screen = parts_.screen;
   screen.SetDialKeyFace(DialKeyFace::kHangUp);
   screen.SetMessageIds(kCallMessage, 0);
-  RefreshBillingInfo(parts_.engine, account_, true);
   AccountPanelTexts texts = account_.texts;
   if (!parts_.window.ShowRates()) texts.timeAvailable.clear();
   screen.SetAccountPanel(texts);
   screen.SetAccountPanelVisible(true);
   screen.SetAdGroupVisible(false);
-  parts_.window.NotifyCallConnected();
-  parts_.engine.NotifyDevicePack(kDevicePackConnected);
-  screen.FocusMainWindow();
 }
 
 void CallHandlers::OnEnding() {
@@ -158,11 +177,28 @@ void CallHandlers::OnCallError(int error) {
     if (!entry.known) TraceLog(kTraceInfo, "Unknown error %d", error);
     if (entry.codeRule == CallErrorCode::kSet) SetLastErrorCode(entry.code);
     if (AsksRedialRule(entry.followUp) && dialRetriesLeft_ > 0 && RedialWanted()) return;
+    // Decided now: by the time the follow-up runs, the idle state has refilled the budget.
+    if (entry.followUp == CallErrorFollowUp::kRedialOrNumberHelp) {
+      offerDialHelp_ = dialRetriesLeft_ == 0;
+    }
     if (HasFollowUpMessage(entry.followUp)) parts_.window.PostFollowUp(error);
     TraceLog(kTraceError, "%s", entry.text.c_str());
     parts_.screen.SetMessages(entry.text, "");
     parts_.screen.SetPhoneNumber("");
+    ++errorsShowing_;
+    struct Shown {
+      int& count;
+      ~Shown() { --count; }
+    } shown{errorsShowing_};
     parts_.window.WaitPumping(kOneSecond);
+  } catch (...) {
+    TraceLog(kTraceInfo, "exception in err display");
+  }
+  try {
+    if (errorsShowing_ == 0 && idleTextsPending_) {
+      idleTextsPending_ = false;
+      ShowIdleTexts();
+    }
   } catch (...) {
     TraceLog(kTraceInfo, "exception in err display");
   }
@@ -181,7 +217,10 @@ void CallHandlers::OnCallFollowUp(int code) {
         parts_.engine.MarkGatekeeperFailed(GatekeeperKind::kReflector);
         break;
       case 104:
-        if (dialRetriesLeft_ == 0) OfferDialHelp();
+        if (offerDialHelp_) {
+          offerDialHelp_ = false;
+          OfferDialHelp();
+        }
         break;
       default:
         break;

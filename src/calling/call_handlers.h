@@ -63,6 +63,11 @@ class CallHandlers {
   // Whether the call that just ended should be dialled again.
   bool RedialWanted() const;
 
+  // What the display shows of a connected call (after a skin change too).
+  void ShowConnectedCall();
+  // The number of the current call as the display shows it: as the user typed it.
+  std::string CallNumberText() const;
+
   DialNumber& LastDialledNumber() { return lastDialled_; }
   const AccountRecord& accountRecord() const { return account_; }
   int DialRetryCount() const { return dialRetryCount_; }
@@ -77,6 +82,8 @@ class CallHandlers {
   int PromptAndPlace(const DialNumber& value, bool automatic);
   void ShowForOneSecond(int messageId);
   void ShowIdle();
+  // The phone number and message lines of the idle state.
+  void ShowIdleTexts();
   void OfferDialHelp();
   void PlayEnding(bool busy);
   std::time_t Now() const { return clock_ ? clock_() : std::time(nullptr); }
@@ -91,6 +98,11 @@ class CallHandlers {
   AccountRecord account_;
   int dialRetryCount_ = 0;
   int dialRetriesLeft_ = 0;
+  // Error lines on screen for their second, and idle texts waiting for them to pass.
+  int errorsShowing_ = 0;
+  bool idleTextsPending_ = false;
+  // The invalid-number error asked for the dialling help offer.
+  bool offerDialHelp_ = false;
   std::time_t (*clock_)() = nullptr;
 };
 

@@ -25,8 +25,7 @@ std::int32_t LeadingNumber(const std::string& text) {
   return value;
 }
 
-void Remember(const CallPromptAnswer& answer) {
-  CallPromptMemory& memory = LastCallPromptAnswer();
+void Remember(CallPromptMemory& memory, const CallPromptAnswer& answer) {
   memory.userId = answer.userId;
   memory.password = answer.password;
   memory.product = answer.product;
@@ -44,6 +43,16 @@ CallPromptMemory& LastCallPromptAnswer() {
   return memory;
 }
 
+CallPromptMemory& GuestCallPromptAnswer() {
+  static CallPromptMemory memory;
+  return memory;
+}
+
+void ForgetCallPromptAnswers() {
+  LastCallPromptAnswer() = {};
+  GuestCallPromptAnswer() = {};
+}
+
 CallPromptPlan PlanCallPrompt(const CallPromptContext& context, const DialNumber& number,
                               bool needed) {
   CallPromptPlan plan;
@@ -55,8 +64,10 @@ CallPromptPlan PlanCallPrompt(const CallPromptContext& context, const DialNumber
   }
 
   if (context.guest) {
+    plan.guest = true;
     plan.items = {{kMonthlyKind, false, 0}, {kPrepaidKind, false, 0}};
-    const CallPromptMemory& memory = LastCallPromptAnswer();
+    // Only a guest's own answer: a signed-in account's must never be offered to a guest.
+    const CallPromptMemory& memory = GuestCallPromptAnswer();
     if (memory.remembered) {
       plan.userId = memory.userId;
       plan.password = memory.password;
@@ -72,23 +83,20 @@ CallPromptPlan PlanCallPrompt(const CallPromptContext& context, const DialNumber
   plan.userId = context.accountUserId;
   plan.password = askPassword ? std::string() : context.accountPassword;
 
-  if (!askProduct) {
+  if (!askProduct && !askPassword) {
     std::int32_t code = 0;
     if (!ChooseProductForCall(context.products, profile, CountryCodeOf(number), number.Number(),
                               context.boxes, code)) {
       plan.outcome = CallPromptPlan::Outcome::kRefused;
       return plan;
     }
-    plan.answer.product = code;
-    if (!askPassword) {
-      plan.outcome = CallPromptPlan::Outcome::kAnswered;
-      plan.answer.userId = context.accountUserId;
-      plan.answer.password = context.accountPassword;
-      plan.answer.rememberPassword = true;
-      Remember(plan.answer);
-      return plan;
-    }
-  } else {
+    plan.outcome = CallPromptPlan::Outcome::kAnswered;
+    plan.answer = {context.accountUserId, context.accountPassword, code, true};
+    Remember(LastCallPromptAnswer(), plan.answer);
+    return plan;
+  }
+  // Asked for the password only: no product is chosen here, so the service chooses.
+  if (askProduct) {
     for (const ProductInfo& product : context.products.products()) {
       char text[300];
       std::snprintf(text, sizeof text, "%s (%s)", product.name.c_str(),
@@ -118,7 +126,8 @@ CallPromptFocus AcceptCallPrompt(const CallPromptPlan& plan, const CallPromptEnt
     answer.product = item.hasProduct ? item.productCode : LeadingNumber(item.text);
   }
   answer.rememberPassword = entries.rememberPassword;
-  Remember(answer);
+  Remember(LastCallPromptAnswer(), answer);
+  if (plan.guest) Remember(GuestCallPromptAnswer(), answer);
   return CallPromptFocus::kNone;
 }
 

@@ -19,14 +19,19 @@ class ProductList;
 // 1-number) outside the 22 other areas of country code 1.
 bool IsUsOrCanadaNumber(const DialNumber& number);
 
-// The last answer, kept for the automatic redial and for the next guest call.
+// An answer kept for later calls.
 struct CallPromptMemory {
   std::string userId;
   std::string password;
   std::int32_t product = 0;
   bool remembered = false;  // "Remember Password" was ticked
 };
+// The last answer of any prompt, which the automatic redial answers with.
 CallPromptMemory& LastCallPromptAnswer();
+// The last answer of a guest's prompt, which fills the next guest prompt when remembered.
+CallPromptMemory& GuestCallPromptAnswer();
+// At sign-out: the next user must not call with this user's answers.
+void ForgetCallPromptAnswers();
 
 struct CallPromptItem {
   std::string text;
@@ -41,6 +46,7 @@ inline constexpr int kPasswordRowHeight = 40;
 struct CallPromptPlan {
   enum class Outcome { kAnswered, kRefused, kAsk };
   Outcome outcome = Outcome::kAsk;
+  bool guest = false;
   CallPromptAnswer answer;  // kAnswered; for kAsk the product when no product row is shown
 
   bool showProductRow = true;
@@ -62,8 +68,8 @@ struct CallPromptContext {
   MessageBoxes& boxes;
 };
 
-// Decides before the dialog shows. A refusal (the monthly product outside its area) has
-// already been shown to the user.
+// Decides before the dialog shows. The product is chosen only when nothing is asked; a
+// refusal (the monthly product outside its area) has then already been shown to the user.
 CallPromptPlan PlanCallPrompt(const CallPromptContext& context, const DialNumber& number,
                               bool needed);
 

@@ -30,6 +30,10 @@ class CallPrompts {
   virtual bool RunCarrierDialog(const std::string& number,
                                 const std::vector<std::string>& carrierIds,
                                 int& chosenCarrier) = 0;
+
+  // The service's message before a call (the carrier check's notice), under `caption` with
+  // a warning icon; it belongs to the window the call was started from.
+  virtual void ShowCarrierNotice(const std::string& text, const std::string& caption) = 0;
 };
 
 }  // namespace qv

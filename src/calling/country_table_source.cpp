@@ -17,6 +17,7 @@ namespace {
 using i18n::phonenumbers::PhoneNumberUtil;
 
 constexpr const char* kFallbackLocale = "en";
+constexpr const char* kDefaultCallingCode = "1";
 constexpr std::uint32_t kSharedCodeFactor = 1000;
 
 bool IsHexText(const std::string& text) {
@@ -47,6 +48,31 @@ std::string DisplayLocaleForLangId(const std::string& langId) {
     return kFallbackLocale;
   }
   return locale;
+}
+
+std::string CallingCodeForLocale(const std::string& localeName) {
+  if (localeName.empty() || localeName == "C" || localeName.starts_with("C.") ||
+      localeName == "POSIX") {
+    return kDefaultCallingCode;
+  }
+  icu::Locale locale(localeName.c_str());
+  if (locale.isBogus()) return kDefaultCallingCode;
+  std::string region = locale.getCountry();
+  if (region.empty()) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale likely = locale;
+    likely.addLikelySubtags(status);
+    if (U_SUCCESS(status)) region = likely.getCountry();
+  }
+  if (region.empty()) return kDefaultCallingCode;
+  int code = PhoneNumberUtil::GetInstance()->GetCountryCodeForRegion(region);
+  return code > 0 ? std::to_string(code) : kDefaultCallingCode;
+}
+
+std::string UserLocaleCallingCode() {
+  // ICU reads the environment the POSIX way (LC_ALL, LC_MESSAGES, LANG) and answers the C
+  // locale as en_US_POSIX.
+  return CallingCodeForLocale(icu::Locale::getDefault().getName());
 }
 
 std::vector<CountryEntry> ReadSystemCountries(const std::string& langId) {

@@ -13,6 +13,12 @@ namespace qv {
 // "en" when the text is not one.
 std::string DisplayLocaleForLangId(const std::string& langId);
 
+// The calling code of a locale's region ("en_US" -> "1", "de_DE" -> "49", "fr" -> "33" by its
+// likely region); "1" for the C and POSIX locales and for any locale without a known region.
+std::string CallingCodeForLocale(const std::string& localeName);
+// The same for the user's own locale (the environment's, as the program runs).
+std::string UserLocaleCallingCode();
+
 // Every region libphonenumber knows, named in the language of `langId`, in ascending order
 // of identifier. The identifier of the region that owns a calling code is that code ("1"
 // for the United States, "44" for the United Kingdom); the other regions sharing a code

@@ -53,6 +53,10 @@ bool IsAddressNumber(const std::string& typed) {
                        [](char c) { return c == '*' || c == '.'; }) == 3;
 }
 
+std::string DialledText(const DialNumber& number) {
+  return IsAddressNumber(number.Number()) ? number.Number() : number.FullNumber();
+}
+
 std::string ConvertTypedNumber(const std::string& typed) {
   std::string digits;
   for (char c : typed) {

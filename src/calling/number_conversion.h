@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "calling/dial_number.h"
+
 namespace qv {
 
 // The engine takes at most this many characters of a converted number.
@@ -51,6 +53,10 @@ char KeypadDigit(char c);
 
 // True when exactly three characters of the text are "*" or "." (an address like 10.0.0.1).
 bool IsAddressNumber(const std::string& typed);
+
+// What is dialled and shown for a number: an address (10.0.0.1) is the number field as
+// typed, since a country code in front would make another address; else the full number.
+std::string DialledText(const DialNumber& number);
 
 // Keeps digits, "*", "#" and ".", turns letters into keypad digits, skips the rest, and
 // stops after 21 kept characters.

@@ -97,7 +97,7 @@ void CallHandlers::Redial(bool automatic, const DialNumber& number) {
 }
 
 int CallHandlers::PromptAndPlace(const DialNumber& value, bool automatic) {
-  const std::string number = value.FullNumber();
+  const std::string number = DialledText(value);
   CallPromptAnswer answer;
   if (!parts_.prompts.RunCallPrompt(value, !automatic, answer)) {
     TraceLog(kTraceInfo, "destination : %s", number.c_str());
@@ -177,8 +177,7 @@ int CallHandlers::PlaceCall(const std::string& number, int mode, std::string use
           show = true;
         }
         if (show) {
-          parts_.boxes.Show(list.data(), LoadString(kProgramNameStringId), MessageBoxButtons::Ok,
-                            MessageBoxIcon::Warning);
+          parts_.prompts.ShowCarrierNotice(list.data(), LoadString(kProgramNameStringId));
           if (list.stop() != 0) return 0;
         }
       }

@@ -13,7 +13,18 @@ namespace qv {
 
 DialogCallPrompts::DialogCallPrompts(CallEngine& engine, const Profile& profile,
                                      MessageBoxes& boxes, QWidget* parent)
-    : engine_(engine), profile_(profile), boxes_(boxes), parent_(parent) {}
+    : engine_(engine), profile_(profile), boxes_(boxes), parent_(parent) {
+  SetOwnerWindow(parent);
+}
+
+void DialogCallPrompts::SetOwnerWindow(QWidget* owner) {
+  parent_ = owner;
+  ownerBoxes_ = owner ? std::make_unique<QtMessageBoxes>(owner) : nullptr;
+}
+
+MessageBoxes& DialogCallPrompts::Boxes() {
+  return ownerBoxes_ ? static_cast<MessageBoxes&>(*ownerBoxes_) : boxes_;
+}
 
 bool DialogCallPrompts::RunCallPrompt(const DialNumber& number, bool needed,
                                       CallPromptAnswer& answer) {
@@ -24,7 +35,7 @@ bool DialogCallPrompts::RunCallPrompt(const DialNumber& number, bool needed,
                             engine_.AccountUserId(),
                             engine_.AccountPassword(),
                             GuestMode() != 0,
-                            boxes_};
+                            Boxes()};
   CallPromptDialog dialog(context, number, parent_ ? parent_ : PromptOwner());
   dialog.setNeeded(needed);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -40,6 +51,10 @@ bool DialogCallPrompts::RunCarrierDialog(const std::string& number,
   if (dialog.exec() != QDialog::Accepted) return false;
   chosenCarrier = dialog.chosenCarrier();
   return true;
+}
+
+void DialogCallPrompts::ShowCarrierNotice(const std::string& text, const std::string& caption) {
+  Boxes().Show(text, caption, MessageBoxButtons::Ok, MessageBoxIcon::Warning);
 }
 
 }  // namespace qv

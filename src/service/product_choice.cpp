@@ -21,6 +21,7 @@ const char* const kExcludedAreas[] = {"671", "670", "787", "939", "340", "264", 
                                       "664", "869", "758", "784", "868", "649"};
 
 std::optional<int> g_previousCount;
+std::optional<int> g_previousMethod;
 
 bool IsExcludedArea(const std::string& area) {
   for (const char* excluded : kExcludedAreas) {
@@ -33,14 +34,27 @@ std::int32_t CodeOf(const ProductInfo& product) { return ReadReplyNumber(product
 
 }  // namespace
 
-void ResetProductCountForTesting() { g_previousCount.reset(); }
+void ResetProductCountForTesting() {
+  g_previousCount.reset();
+  g_previousMethod.reset();
+}
 
 bool IsMonthlyProduct(const ProductInfo& product) { return product.name == kMonthlyKind; }
+
+void UseNamedProduct(const Profile& profile, int productCount) {
+  profile.SetSelectProductMethod(kUseNamedProduct);
+  profile.SetProductCount(productCount);
+}
 
 void CompleteProductList(const ProductList& list, const Profile& profile) {
   int count = static_cast<int>(list.size());
   int previous = g_previousCount ? *g_previousCount : profile.GetProductCount();
   int method = profile.GetSelectProductMethod();
+  // The named product was chosen since the last reply (the Dialing page): that choice was
+  // made over the products of then, so only products gained after it reset it.
+  if (method == kUseNamedProduct && g_previousMethod && *g_previousMethod != kUseNamedProduct) {
+    profile.SetProductCount(previous);
+  }
   if (method == kUseNamedProduct) {
     if (count > previous) {
       profile.SetSelectProductMethod(kChooseAutomatically);
@@ -53,12 +67,21 @@ void CompleteProductList(const ProductList& list, const Profile& profile) {
       if ((name.empty() || !listed) && count > 0) profile.SetProductName(list.At(0)->name);
     }
   } else if (count == 1) {
-    profile.SetSelectProductMethod(kUseNamedProduct);
+    UseNamedProduct(profile, count);
     std::string name;
     profile.GetProductName(name);
     if (name.empty()) profile.SetProductName(list.At(0)->name);
   }
   g_previousCount = count;
+  g_previousMethod = profile.GetSelectProductMethod();
+}
+
+std::int32_t LastNonMonthlyProductCode(const ProductList& list) {
+  std::int32_t code = 0;
+  for (const ProductInfo& product : list.products()) {
+    if (!IsMonthlyProduct(product)) code = CodeOf(product);
+  }
+  return code;
 }
 
 std::int32_t AutoProductCode(const ProductList& list) {
@@ -101,15 +124,21 @@ bool IsMonthlyArea(const std::string& countryCode, const std::string& number, bo
 bool ChooseProductForCall(const ProductList& list, const Profile& profile,
                           const std::string& countryCode, const std::string& number,
                           MessageBoxes& boxes, std::int32_t& code) {
-  int method = profile.GetSelectProductMethod();
-  std::string name;
-  profile.GetProductName(name);
-  if (IsMonthlyArea(countryCode, number)) {
-    code = method == kChooseAutomatically ? AutoProductCode(list) : ProductCodeByName(list, name);
-    return true;
+  const int method = profile.GetSelectProductMethod();
+  const bool inArea = IsMonthlyArea(countryCode, number);
+  if (method != kChooseAutomatically) {
+    std::string name;
+    profile.GetProductName(name);
+    code = ProductCodeByName(list, name);
+  } else if (inArea) {
+    code = AutoProductCode(list);
+  } else {
+    // The monthly plan cannot carry a call outside its area, so another product does; the
+    // monthly product is taken (and refused below) only when the account has nothing else.
+    code = LastNonMonthlyProductCode(list);
+    if (code == 0) code = MonthlyProductCode(list);
   }
-  code = method == kChooseAutomatically ? MonthlyProductCode(list) : ProductCodeByName(list, name);
-  if (code == kMonthlyCode) {
+  if (!inArea && code == kMonthlyCode) {
     code = 0;
     TraceLog(kTraceError, "out of area for monthly product");
     boxes.Show(LoadString(kOutOfAreaString), LoadString(kProgramNameString),

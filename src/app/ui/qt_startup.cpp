@@ -94,6 +94,7 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
   MainWindow window({profile_, *voice, link, recording, engine_.boxes(), pages, shell, prompts,
                      CallReportEnvironment{generation, FirewallKind}, environment, generation,
                      lists});
+  prompts.SetOwnerWindow(&window);
   mainWindow_ = &window;
   SetMainWindow(&window);
   RunWindowUntilDone(window);

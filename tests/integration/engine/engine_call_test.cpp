@@ -117,6 +117,33 @@ TEST_F(EngineCallTest, EachRefusalGivesItsErrorBeforeTheEnd) {
   }
 }
 
+TEST_F(EngineCallTest, AHashInTheNumberTravelsEscapedAndTheCallConnects) {
+  LoadedEngine engine;
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234", "4420#123456");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s)) << "the call did not connect";
+  std::uint32_t seconds = 0, product = 0, rate = 0;
+  char origination[65] = "", destination[65] = "";
+  ASSERT_EQ(engine->get_billingInfo(&seconds, &product, origination, &rate, destination), 0);
+  EXPECT_STREQ(destination, "+4420%23123456");  // the gateway's echo of the request URI
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+}
+
+TEST_F(EngineCallTest, ADialThatStartsNoCallStillEndsWithAnError) {
+  LoadedEngine engine;
+  engine->put_tarqGateKeeper(kLoopback, GatewayPort("QV_GATEWAY_PORT"));
+  EXPECT_NE(engine->Dial("", 0, 2), 0);
+  ASSERT_TRUE(events.WaitForStatus(1, 5s));
+  EXPECT_EQ(events.FirstError(), 115u);  // invalid number [V13]
+  EXPECT_EQ(events.Statuses(), (std::vector<std::uint32_t>{5, 1}));
+  // The engine takes the next call.
+  events.Clear();
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s));
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+}
+
 TEST_F(EngineCallTest, WrongPasswordIsRefusedAsInvalidPassword) {
   LoadedEngine engine;
   Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "not-the-password");

@@ -307,7 +307,10 @@ TEST_F(DemoSignInTest, CallReportClientReportCarrierCheckAndAd) {
   EXPECT_EQ(client->CarrierCheckRequest("14155550100", 0, &all), 1);
   ASSERT_EQ(client->carriers().carriers().size(), 3u);
   EXPECT_EQ(client->carriers().CurrentCarrier(), "qvnet");
-  EXPECT_EQ(client->carriers().data(), "all");
+  EXPECT_EQ(client->carriers().data(), "");  // no notice: nothing to show before the call
+  // The check before an automatic redial names the carrier in use: no notice either.
+  EXPECT_EQ(client->CarrierCheckRequest("14155550100", 104), 1);
+  EXPECT_EQ(client->carriers().data(), "");
 
   // The demo has no per-user ad folder: the skin's file name is asked for as it stands.
   for (const char* file : {"banner.gif", "/md/ad/banner.gif"}) {

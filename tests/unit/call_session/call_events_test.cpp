@@ -173,16 +173,123 @@ TEST(FollowUp, GatekeeperErrorsMarkTheirKindFailed) {
   }
 }
 
-TEST(FollowUp, InvalidNumberOffersDiallingHelpOnlyWithNoRedialLeft) {
-  CallSessionRig withRetries(2);
-  withRetries.handlers->OnCallFollowUp(104);
-  EXPECT_TRUE(withRetries.boxes.texts.empty());
+// One failed attempt as the engine sends it: the error, with the end states arriving while
+// the error waits its second; the follow-up message comes after them.
+void FailAsTheEngineDoes(CallSessionRig& rig, int error) {
+  rig.links.duringWait = [&rig] {
+    rig.handlers->OnCallStatus(5);
+    rig.handlers->OnCallStatus(1);
+  };
+  std::size_t followUps = rig.links.followUps.size();
+  rig.handlers->OnCallError(error);
+  if (rig.engine.session.callState != 1) {  // held back for a redial: nothing waited
+    rig.links.duringWait = nullptr;
+    rig.handlers->OnCallStatus(5);
+    rig.handlers->OnCallStatus(1);
+  }
+  for (std::size_t i = followUps; i < rig.links.followUps.size(); ++i) {
+    rig.handlers->OnCallFollowUp(rig.links.followUps[i]);
+  }
+}
 
-  CallSessionRig rig;
-  rig.boxes.answers.push_back(MessageBoxAnswer::Yes);
-  rig.handlers->OnCallFollowUp(104);
-  ASSERT_EQ(rig.boxes.texts.size(), 1u);
-  EXPECT_EQ(rig.links.pages, std::vector<std::string>{"tutorial"});
+TEST(FollowUp, InvalidNumberOffersDiallingHelpWhenNoRedialIsLeft) {
+  for (int dialRetry : {0, 1, 2}) {
+    SCOPED_TRACE(dialRetry);
+    CallSessionRig rig(dialRetry);
+    rig.boxes.answers.push_back(MessageBoxAnswer::Yes);
+    rig.Dial("1", "4155551234");
+    for (int attempt = 0; attempt <= dialRetry; ++attempt) {
+      EXPECT_TRUE(rig.boxes.texts.empty()) << "offered before the redials were used";
+      rig.handlers->OnCallStatus(2);
+      FailAsTheEngineDoes(rig, 104);
+      if (attempt < dialRetry) rig.handlers->Redial(true, rig.links.redials.back());
+    }
+    ASSERT_EQ(rig.boxes.texts.size(), 1u);
+    EXPECT_NE(rig.boxes.texts[0].find("Would you like more help"), std::string::npos);
+    EXPECT_EQ(rig.links.pages, std::vector<std::string>{"tutorial"});
+    EXPECT_EQ(rig.handlers->DialRetriesLeft(), dialRetry);  // refilled for the next call
+  }
+}
+
+TEST(FollowUp, NoHelpOfferWithRedialsLeftOrWithoutTheError) {
+  CallSessionRig rig(2);
+  rig.Dial("1", "4155551234");
+  rig.handlers->OnCallStatus(2);
+  rig.handlers->OnCallStatus(4);
+  FailAsTheEngineDoes(rig, 104);  // connected: shown, but two redials are left
+  EXPECT_TRUE(rig.boxes.texts.empty());
+  rig.handlers->OnCallFollowUp(104);  // a follow-up of no error of ours
+  EXPECT_TRUE(rig.boxes.texts.empty());
+}
+
+TEST(ErrorDisplay, TheErrorKeepsItsSecondThenTheIdleTextsFollow) {
+  for (int error : {103, 125, 115, 104}) {
+    SCOPED_TRACE(error);
+    CallSessionRig rig;
+    rig.Dial("1", "4155551234");
+    rig.handlers->OnCallStatus(2);
+    const std::string text = "messages " + LookUpCallError(error).text + "|";
+    std::vector<std::string> duringTheSecond;
+    rig.links.duringWait = [&] {
+      rig.handlers->OnCallStatus(5);
+      rig.handlers->OnCallStatus(1);
+      duringTheSecond = rig.screen.log;
+    };
+    rig.handlers->OnCallError(error);
+    // Nothing replaced the error line while it was up.
+    auto shownAt = std::find(duringTheSecond.begin(), duringTheSecond.end(), text);
+    ASSERT_NE(shownAt, duringTheSecond.end());
+    for (auto it = shownAt + 1; it != duringTheSecond.end(); ++it) {
+      EXPECT_EQ(it->rfind("ids ", 0), std::string::npos) << *it;
+      EXPECT_EQ(it->rfind("messages ", 0), std::string::npos) << *it;
+    }
+    // Then the idle texts.
+    ASSERT_GE(rig.screen.log.size(), 2u);
+    EXPECT_EQ(rig.screen.log[rig.screen.log.size() - 2], "phone ");
+    EXPECT_EQ(rig.screen.log.back(), "ids 5 10");
+    EXPECT_EQ(rig.engine.session.callState, 1);
+  }
+}
+
+TEST(ErrorDisplay, ANewCallDuringTheErrorsSecondIsNotPaintedIdle) {
+  CallSessionRig rig(1);
+  rig.Dial("1", "4155551234");
+  rig.handlers->OnCallStatus(2);
+  rig.links.duringWait = [&] {
+    rig.handlers->OnCallStatus(5);
+    rig.handlers->OnCallStatus(1);  // P4 redials at idle
+    ASSERT_EQ(rig.links.redials.size(), 1u);
+    rig.handlers->Redial(true, rig.links.redials.back());
+    rig.handlers->OnCallStatus(2);
+  };
+  rig.handlers->OnCallError(127);
+  EXPECT_EQ(rig.screen.log.back(), "key hangup");
+  EXPECT_FALSE(Contains(rig.screen.log, "ids 5 10"));
+  EXPECT_EQ(rig.engine.session.callState, 2);
+}
+
+TEST(ConnectedDisplay, RedrawnAsOnConnecting) {
+  for (bool showRates : {true, false}) {
+    SCOPED_TRACE(showRates);
+    CallSessionRig rig;
+    rig.links.showRates = showRates;
+    rig.tarq.secondsLeft = 3600;
+    rig.tarq.billingProduct = 100005;
+    rig.tarq.rate = 500;
+    rig.Dial("1", "800flowers");
+    rig.handlers->OnCallStatus(2);
+    rig.handlers->OnCallStatus(4);
+    const std::vector<std::string> onConnecting(rig.screen.log.end() - 6, rig.screen.log.end());
+    const AccountPanelTexts panel = rig.screen.panel;
+    rig.screen.log.clear();
+    rig.handlers->ShowConnectedCall();
+    EXPECT_EQ(rig.screen.log, std::vector<std::string>(onConnecting.begin(), onConnecting.end() - 1));
+    EXPECT_EQ(rig.screen.panel.timeAvailable, panel.timeAvailable);
+    EXPECT_EQ(rig.screen.panel.timeAvailable.empty(), !showRates);
+    EXPECT_TRUE(rig.screen.Has("ad hidden"));
+    EXPECT_EQ(rig.handlers->CallNumberText(), "1800flowers");
+    EXPECT_EQ(rig.tarq.CallsStartingWith("Dial "), std::vector<std::string>{"Dial 18003569377 0 0"});
+  }
 }
 
 // One failed attempt of a call that never connects: dialing, the error, ending, idle.

@@ -53,11 +53,26 @@ TEST(CallPromptPlan, NothingToAskAnswersAtOnceWithTheAutomaticProduct) {
   EXPECT_EQ(LastCallPromptAnswer().product, 100002);
 }
 
-TEST(CallPromptPlan, MonthlyProductOutsideItsAreaIsRefused) {
-  PromptRig p;
+const DialNumber kLondonNumber("011", "44", "2079460000");
+
+TEST(CallPromptPlan, OutsideTheMonthlyAreaTheOtherProductIsTaken) {
+  PromptRig p;  // the demo account: a monthly and a prepaid product
   p.rig.profile().SetAskPassword(0);
   p.rig.profile().SetSelectProductMethod(0);
-  CallPromptPlan plan = PlanCallPrompt(p.Context(), kCaribbeanNumber, true);
+  for (const DialNumber& number : {kCaribbeanNumber, kLondonNumber}) {
+    CallPromptPlan plan = PlanCallPrompt(p.Context(), number, true);
+    EXPECT_EQ(plan.outcome, CallPromptPlan::Outcome::kAnswered) << number.FullNumber();
+    EXPECT_EQ(plan.answer.product, 100005) << number.FullNumber();
+  }
+  EXPECT_TRUE(p.rig.boxes.texts.empty());
+}
+
+TEST(CallPromptPlan, TheNamedMonthlyProductOutsideItsAreaIsRefused) {
+  PromptRig p;
+  p.rig.profile().SetAskPassword(0);
+  p.rig.profile().SetSelectProductMethod(1);
+  p.rig.profile().SetProductName("QuorvinMonthly");
+  CallPromptPlan plan = PlanCallPrompt(p.Context(), kLondonNumber, true);
   EXPECT_EQ(plan.outcome, CallPromptPlan::Outcome::kRefused);
   EXPECT_EQ(p.rig.boxes.texts, std::vector<std::string>{
       "Invalid number : Please make sure our monthly product is for US and Canada only."});
@@ -98,18 +113,22 @@ TEST(CallPromptPlan, ARememberedPasswordHidesItsRow) {
   EXPECT_EQ(plan.shrinkBy, kOneLineRowHeight + kPasswordRowHeight);
 }
 
-TEST(CallPromptPlan, AskingOnlyThePasswordKeepsTheNamedProduct) {
-  PromptRig p;
-  p.rig.profile().SetAskPassword(1);
-  p.rig.profile().SetSelectProductMethod(1);
-  p.rig.profile().SetProductName("QuorvinPrepaid");
-  CallPromptPlan plan = PlanCallPrompt(p.Context(), kUsNumber, true);
-  ASSERT_EQ(plan.outcome, CallPromptPlan::Outcome::kAsk);
-  EXPECT_FALSE(plan.showProductRow);
-  EXPECT_EQ(plan.shrinkBy, 2 * kOneLineRowHeight);
-  CallPromptAnswer answer;
-  AcceptCallPrompt(plan, {"demo", "demo1234", -1, false}, answer);
-  EXPECT_EQ(answer.product, 100005);
+TEST(CallPromptPlan, AskingOnlyThePasswordChoosesAndRefusesNothing) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    PromptRig p;
+    p.rig.profile().SetAskPassword(1);
+    p.rig.profile().SetSelectProductMethod(method);
+    p.rig.profile().SetProductName("QuorvinMonthly");
+    CallPromptPlan plan = PlanCallPrompt(p.Context(), kLondonNumber, true);
+    ASSERT_EQ(plan.outcome, CallPromptPlan::Outcome::kAsk);
+    EXPECT_TRUE(p.rig.boxes.texts.empty());
+    EXPECT_FALSE(plan.showProductRow);
+    EXPECT_EQ(plan.shrinkBy, 2 * kOneLineRowHeight);
+    CallPromptAnswer answer;
+    AcceptCallPrompt(plan, {"demo", "demo1234", -1, false}, answer);
+    EXPECT_EQ(answer.product, 0);  // the service chooses
+  }
 }
 
 TEST(CallPromptPlan, GuestsChooseAProductKindAndAreRemembered) {
@@ -131,6 +150,38 @@ TEST(CallPromptPlan, GuestsChooseAProductKindAndAreRemembered) {
   EXPECT_EQ(next.userId, "visitor");
   EXPECT_EQ(next.password, "pw");
   EXPECT_TRUE(next.rememberTicked);
+}
+
+TEST(CallPromptPlan, AGuestIsNeverOfferedASignedInAccountsAnswer) {
+  PromptRig p;
+  // A signed-in call with nothing asked, then one that asked the password (ticked).
+  p.rig.profile().SetAskPassword(0);
+  p.rig.profile().SetSelectProductMethod(0);
+  EXPECT_EQ(PlanCallPrompt(p.Context(), kUsNumber, true).outcome,
+            CallPromptPlan::Outcome::kAnswered);
+  p.rig.profile().SetAskPassword(1);
+  CallPromptPlan asked = PlanCallPrompt(p.Context(), kUsNumber, true);
+  CallPromptAnswer answer;
+  AcceptCallPrompt(asked, {"demo", "demo1234", -1, true}, answer);
+  EXPECT_EQ(LastCallPromptAnswer().password, "demo1234");  // for the automatic redial
+
+  CallPromptPlan guest = PlanCallPrompt(p.Context(true), kUsNumber, true);
+  EXPECT_EQ(guest.userId, "");
+  EXPECT_EQ(guest.password, "");
+  EXPECT_FALSE(guest.rememberTicked);
+}
+
+TEST(CallPromptPlan, SignOutForgetsEveryAnswer) {
+  PromptRig p;
+  CallPromptPlan plan = PlanCallPrompt(p.Context(true), kUsNumber, true);
+  CallPromptAnswer answer;
+  AcceptCallPrompt(plan, {"visitor", "pw", 1, true}, answer);
+  ForgetCallPromptAnswers();
+  EXPECT_EQ(LastCallPromptAnswer().password, "");
+  CallPromptPlan next = PlanCallPrompt(p.Context(true), kUsNumber, true);
+  EXPECT_EQ(next.userId, "");
+  EXPECT_EQ(next.password, "");
+  EXPECT_FALSE(next.rememberTicked);
 }
 
 TEST(CallPromptPlan, AGuestWhoDidNotTickRememberIsForgotten) {

@@ -170,7 +170,7 @@ CallSessionRig::CallSessionRig(int dialRetry) {
   SetGoodCallCount(0);
   SetMinuteCharged(false);
   SetLastCallErrorNumber(0);
-  LastCallPromptAnswer() = {};
+  ForgetCallPromptAnswers();
   ResetProductCountForTesting();
   g_now = kNow;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,7 +80,13 @@ struct RecordingLinks : CallWindowLinks {
   bool ShowRates() override { return showRates; }
   void PostRedial(const DialNumber& number) override { redials.push_back(number); }
   void PostFollowUp(int code) override { followUps.push_back(code); }
-  void WaitPumping(int) override { ++waits; }
+  // What arrives while a handler waits (the engine's events posted behind an error).
+  std::function<void()> duringWait;
+
+  void WaitPumping(int) override {
+    ++waits;
+    if (duringWait) std::exchange(duringWait, nullptr)();
+  }
   void OpenServicePage(const std::string& id) override { pages.push_back(id); }
   void NotifyCallConnected() override { notices.push_back("connected"); }
   void NotifyCallEnded() override { notices.push_back("ended"); }
@@ -98,6 +106,10 @@ struct ScriptedPrompts : CallPrompts {
   bool RunCallPrompt(const DialNumber& number, bool needed, CallPromptAnswer& out) override;
   bool RunCarrierDialog(const std::string& number, const std::vector<std::string>& ids,
                         int& chosen) override;
+  void ShowCarrierNotice(const std::string& text, const std::string&) override {
+    notices.push_back(text);
+  }
+  std::vector<std::string> notices;
 };
 
 struct ScriptedBoxes : MessageBoxes {

@@ -111,6 +111,18 @@ TEST(StartCall, EmptyNumberWithNothingToRedialAsksForANumber) {
   EXPECT_TRUE(rig.prompts.neededFlags.empty());
 }
 
+TEST(StartCall, AnAddressIsDialledAndShownAsTypedWhateverTheCountryCode) {
+  for (const char* code : {"1", "44", "0", ""}) {
+    SCOPED_TRACE(code);
+    CallSessionRig rig;
+    rig.Dial(code, "10.0.0.1");
+    EXPECT_EQ(rig.prompts.promptedNumbers.size(), 1u);
+    EXPECT_EQ(rig.tarq.CallsStartingWith("Dial "), std::vector<std::string>{"Dial 10.0.0.1 0 0"});
+    rig.handlers->OnCallStatus(2);
+    EXPECT_TRUE(rig.screen.Has("phone 10.0.0.1"));
+  }
+}
+
 TEST(StartCall, EmptyNumberRedialsTheLastDialledNumber) {
   CallSessionRig rig;
   rig.handlers->LastDialledNumber() = DialNumber("011", "44", "2079460000");
@@ -272,8 +284,9 @@ TEST_P(CarrierMessageTest, MessageAndStopFollowTheVersion) {
       std::to_string(c.replyVersion) + "</ver><stop>" + std::to_string(c.stop) + "</stop></xml>";
   int placed = rig.handlers->PlaceCall("14155551234", 0, "demo", "demo1234", 0);
 
-  EXPECT_EQ(rig.boxes.texts, c.shown ? std::vector<std::string>{"Rates change on Monday."}
-                                     : std::vector<std::string>{});
+  EXPECT_EQ(rig.prompts.notices, c.shown ? std::vector<std::string>{"Rates change on Monday."}
+                                         : std::vector<std::string>{});
+  EXPECT_TRUE(rig.boxes.texts.empty());  // the notice belongs to the prompts' window
   EXPECT_EQ(placed, c.dialled ? 1 : 0);
   if (c.dialled) {
     EXPECT_EQ(rig.tarq.CallsStartingWith("Dial "), std::vector<std::string>{"Dial 14155551234 0 5"});

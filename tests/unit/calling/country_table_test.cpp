@@ -108,6 +108,16 @@ TEST(CountrySourceTest, LanguageIdsBecomeIcuLocales) {
   EXPECT_EQ(DisplayLocaleForLangId("9999"), "en");
 }
 
+TEST(CountrySourceTest, TheLocalesRegionGivesTheCallingCode) {
+  struct Case { const char* locale; const char* code; };
+  for (Case c : {Case{"en_US", "1"}, Case{"en_US.UTF-8", "1"}, Case{"en_US_POSIX", "1"},
+                 Case{"C", "1"}, Case{"C.UTF-8", "1"}, Case{"POSIX", "1"}, Case{"", "1"},
+                 Case{"en_GB", "44"}, Case{"de_DE.UTF-8", "49"}, Case{"fr", "33"},
+                 Case{"pt_BR", "55"}, Case{"en_CA", "1"}, Case{"xx_ZZ", "1"}}) {
+    EXPECT_EQ(CallingCodeForLocale(c.locale), c.code) << "'" << c.locale << "'";
+  }
+}
+
 TEST(CountrySourceTest, SystemCountriesInEnglish) {
   CountryTable table;
   LoadCountryTable(table, [] { return ReadSystemCountries("0409"); });

@@ -40,7 +40,7 @@ struct PromptFixture : ::testing::Test {
   RecordingBoxes boxes;
 
   void SetUp() override {
-    LastCallPromptAnswer() = {};
+    ForgetCallPromptAnswers();
     ResetProductCountForTesting();
     std::string reply =
         "<xml><product><id>100002</id><name>QuorvinMonthly</name><balance>300</balance>"
@@ -94,13 +94,52 @@ TEST_F(PromptFixture, AnAutomaticRedialAnswersWithTheLastAnswer) {
   EXPECT_EQ(dialog.answer().product, 100005);
 }
 
-TEST_F(PromptFixture, TheMonthlyProductOutsideItsAreaIsRefusedWithString170) {
+TEST_F(PromptFixture, TheNamedMonthlyProductOutsideItsAreaIsRefusedWithString170) {
   temp.profile.SetAskPassword(0);
-  temp.profile.SetSelectProductMethod(0);
+  temp.profile.SetSelectProductMethod(1);
+  temp.profile.SetProductName("QuorvinMonthly");
   CallPromptDialog dialog(Context(), kCaribbeanNumber);
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_EQ(boxes.texts, std::vector<std::string>{
       "Invalid number : Please make sure our monthly product is for US and Canada only."});
+}
+
+TEST_F(PromptFixture, WithTheDefaultSettingsALondonNumberAsksOnlyThePassword) {
+  // "ASK PASSWORD" 1 and automatic choice: nothing is chosen or refused before the prompt.
+  CallPromptDialog dialog(Context(), DialNumber("011", "44", "2079460000"));
+  bool shown = false;
+  int result = Run(dialog, [&] {
+    EXPECT_FALSE(Control<QComboBox>(dialog, CallPromptDialog::kProductList)->isVisible());
+    Control<QLineEdit>(dialog, CallPromptDialog::kPasswordEdit)->setText("demo1234");
+    dialog.accept();
+  }, &shown);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(dialog.answer().password, "demo1234");
+  EXPECT_EQ(dialog.answer().product, 0);
+}
+
+TEST_F(PromptFixture, AGuestsPromptIsEmptyAfterASignedInCall) {
+  {
+    CallPromptDialog signedIn(Context(), kUsNumber);
+    Run(signedIn, [&] {
+      Control<QLineEdit>(signedIn, CallPromptDialog::kPasswordEdit)->setText("demo1234");
+      Control<QCheckBox>(signedIn, CallPromptDialog::kRememberPassword)->setChecked(true);
+      signedIn.accept();
+    });
+    ASSERT_EQ(signedIn.result(), QDialog::Accepted);
+  }
+  SetGuestMode(1);
+  CallPromptDialog guest(Context(true), kUsNumber);
+  Run(guest, [&] {
+    EXPECT_EQ(Control<QLineEdit>(guest, CallPromptDialog::kUserIdEdit)->text().toStdString(), "");
+    EXPECT_EQ(Control<QLineEdit>(guest, CallPromptDialog::kPasswordEdit)->text().toStdString(),
+              "");
+    EXPECT_FALSE(Control<QCheckBox>(guest, CallPromptDialog::kRememberPassword)->isChecked());
+    guest.reject();
+  });
+  SetGuestMode(0);
 }
 
 TEST_F(PromptFixture, ProductAndPasswordAskedTheUserIdRowHidden) {

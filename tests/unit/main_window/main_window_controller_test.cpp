@@ -11,6 +11,9 @@
 #include <sstream>
 
 #include "app/startup_state.h"
+#include "calling/call_prompt_plan.h"
+#include "calling/country_table_source.h"
+#include "control/manager_messages.h"
 #include "base/last_error_code.h"
 #include "base/string_table.h"
 #include "platform/window_messages.h"
@@ -277,20 +280,95 @@ TEST_F(MainWindowControllerTest, FunctionTooltipsNameTheirMenus) {
   EXPECT_TRUE(host.Logged("tooltip off"));
 }
 
-TEST_F(MainWindowControllerTest, SkinChangeRedrawsTheCallInProgress) {
+TEST_F(MainWindowControllerTest, SkinChangeRedrawsTheConnectedCallAsOnConnecting) {
+  testing::ScriptedTarq tarq;
+  tarq.secondsLeft = 3600;
+  tarq.billingProduct = 100005;
+  tarq.rate = 500;
+  callEngine.tarq = &tarq;
+  temp.profile.SetCountryCodeText("1");
   OpenWith(QV_BUNDLED_IMAGE_DIR);
-  callEngine.session.callState = 4;
-  callEngine.session.destination = "14155550123";
+  ASSERT_FALSE(controller->showRates());
+  for (char c : std::string("800flowers")) controller->OnCharacter(c);
+  controller->OnCharacter('\r');
+  ASSERT_EQ(tarq.CallsStartingWith("Dial "), std::vector<std::string>{"Dial 18003569377 0 0"});
+  for (int state : {2, 3, 4}) controller->HandleMessage(kMsgCallStatus, state, 0);
+  const std::string timeAvailable = Text(kGroupAccountInfo, AccountInfoGroup::kMaxCallLength);
+  EXPECT_EQ(timeAvailable.find("mins"), std::string::npos) << timeAvailable;
+
   controller->HandleMessage(kMsgSkinChanged, 0, 0);
   ASSERT_NE(controller->skin(), nullptr);
   EXPECT_EQ(Text(kGroupLcd, LcdGroup::kMessage1), LoadString(7));
-  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kPhoneNumber), "14155550123");
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kPhoneNumber), "1800flowers");  // as typed
   auto* key = dynamic_cast<DButtonElement*>(controller->skin()->FindElement(kGroupDialBox, 0));
   ASSERT_NE(key, nullptr);
   EXPECT_TRUE(key->toggled());  // the hang-up face
   EXPECT_TRUE(controller->skin()->FindGroup(kGroupAccountInfo)->visible());
+  ASSERT_NE(controller->skin()->FindGroup(kGroupAd), nullptr);
+  EXPECT_FALSE(controller->skin()->FindGroup(kGroupAd)->visible());
+  // Show-rates is off: no time available, as on connecting.
+  EXPECT_EQ(Text(kGroupAccountInfo, AccountInfoGroup::kMaxCallLength), timeAvailable);
   EXPECT_TRUE(host.Logged("record on"));
   EXPECT_TRUE(host.clockRunning);
+  callEngine.tarq = nullptr;
+}
+
+TEST_F(MainWindowControllerTest, TheCodeBoxStartsWithTheLocalesCodeUntilOneIsStored) {
+  struct Case {
+    const char* stored;  // nullptr: never stored
+    std::string expected;
+  };
+  const std::string local = UserLocaleCallingCode();
+  ASSERT_FALSE(local.empty());
+  for (const Case& c : {Case{nullptr, local}, Case{"44", "44"}, Case{"0", ""}, Case{"", ""}}) {
+    SCOPED_TRACE(c.stored ? c.stored : "(never stored)");
+    TempProfile fresh;
+    if (c.stored) fresh.profile.SetCountryCodeText(c.stored);
+    InstallSkinCatalogue(std::make_unique<SkinCatalogue>(fresh.store, QV_BUNDLED_IMAGE_DIR));
+    MainWindowController window(MainWindowParts{fresh.profile, callEngine, engine, boxes, pages,
+                                                shell, prompts, host, {}, {}, *redialList,
+                                                callHistory});
+    ASSERT_TRUE(window.Open());
+    DialNumber value;
+    ASSERT_TRUE(window.screen().GetDialledValue(value));
+    EXPECT_EQ(value.CountryCode(), c.expected);
+    window.Close();
+    DestroySkinCatalogue();
+  }
+}
+
+TEST_F(MainWindowControllerTest, SignOutForgetsTheCallPromptsAnswers) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  GuestCallPromptAnswer() = {"visitor", "pw", 0, true};
+  LastCallPromptAnswer() = {"visitor", "pw", 0, true};
+  controller->OnCommand(kCommandSignOut);
+  ASSERT_TRUE(host.Logged("close"));
+  EXPECT_EQ(GuestCallPromptAnswer().password, "");
+  EXPECT_FALSE(GuestCallPromptAnswer().remembered);
+  EXPECT_EQ(LastCallPromptAnswer().password, "");
+}
+
+struct RecordingFrames : ControlSender {
+  std::vector<std::uint32_t> codes;
+  void Send(ControlPeer, const ControlFrame& frame) override { codes.push_back(frame.code); }
+  int Count(std::uint32_t code) const {
+    return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+  }
+};
+
+TEST_F(MainWindowControllerTest, TheManagerHearsOfACallsEndOnlyAfterItConnected) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  RecordingFrames frames;
+  ManagerSession session(*controller, frames, 1);
+  controller->SetManagerSession(&session);
+  session.OnFrame(7, EncodeRegister(9, false, false));
+
+  for (int state : {2, 3, 5, 1}) controller->HandleMessage(kMsgCallStatus, state, 0);
+  EXPECT_EQ(frames.Count(kManagerCallEnded), 0) << "never connected";
+  for (int state : {2, 3, 4, 5, 1}) controller->HandleMessage(kMsgCallStatus, state, 0);
+  EXPECT_EQ(frames.Count(kManagerCallConnected), 1);
+  EXPECT_EQ(frames.Count(kManagerCallEnded), 1);
+  controller->SetManagerSession(nullptr);
 }
 
 TEST_F(MainWindowControllerTest, MenuListsAreFoundBesideTheElementsOtherFlags) {

@@ -239,6 +239,32 @@ TEST_F(ProductCompletionTest, SingleProductBecomesTheNamedChoice) {
   EXPECT_EQ(Name(), "Kept");
 }
 
+TEST_F(ProductCompletionTest, TheNamedChoiceKeepsTheProductCountItWasMadeWith) {
+  // Chosen by the program: one product, whatever count an earlier account left behind.
+  profile.SetProductCount(5);
+  Complete({prepaid});
+  EXPECT_EQ(profile.GetSelectProductMethod(), kUseNamedProduct);
+  EXPECT_EQ(profile.GetProductCount(), 1);
+
+  // Chosen by the user between two replies (the Dialing page): the next run keeps it.
+  ResetProductCountForTesting();
+  profile.SetSelectProductMethod(kChooseAutomatically);
+  profile.SetProductCount(1);
+  Complete({monthly, prepaid});
+  profile.SetSelectProductMethod(kUseNamedProduct);
+  profile.SetProductName("QuorvinPrepaid");
+  Complete({monthly, prepaid});
+  EXPECT_EQ(profile.GetProductCount(), 2);
+  ResetProductCountForTesting();  // the next run
+  Complete({monthly, prepaid});
+  EXPECT_EQ(profile.GetSelectProductMethod(), kUseNamedProduct);
+  EXPECT_EQ(Name(), "QuorvinPrepaid");
+
+  UseNamedProduct(profile, 3);
+  EXPECT_EQ(profile.GetSelectProductMethod(), kUseNamedProduct);
+  EXPECT_EQ(profile.GetProductCount(), 3);
+}
+
 TEST_F(ProductCompletionTest, SeveralProductsLeaveAutomaticAlone) {
   profile.SetSelectProductMethod(kAskEachCall);
   Complete({monthly, prepaid});
@@ -322,8 +348,8 @@ class CallProductTest : public ProductRulesTest {
   std::int32_t code = -1;
 };
 
-TEST_F(CallProductTest, OutsideTheAreaTheMonthlyProductIsRefused) {
-  Use({{"100002", "", "", "", "", "", "45"}, {"100005", "", "", "", "", "", "5"}});
+TEST_F(CallProductTest, OutsideTheAreaAMonthlyOnlyAccountIsRefused) {
+  Use({{"100002", "", "", "", "", "", "45"}});
   profile.SetSelectProductMethod(kChooseAutomatically);
   EXPECT_FALSE(ChooseProductForCall(list, profile, "", "18095550100", boxes, code));
   EXPECT_EQ(code, 0);
@@ -350,7 +376,9 @@ TEST_F(CallProductTest, ChoiceByMethodAndArea) {
       {kUseNamedProduct, "QuorvinPrepaid", "", "14155550100", true, 100005},
       {kUseNamedProduct, "QuorvinPrepaid", "", "18095550100", true, 100005},
       {kUseNamedProduct, "QuorvinMonthly", "1", "8095550100", false, 0},
-      {kChooseAutomatically, "", "44", "2071234567", false, 0},
+      {kChooseAutomatically, "", "44", "2071234567", true, 100005},
+      {kChooseAutomatically, "", "", "18095550100", true, 100005},
+      {kUseNamedProduct, "QuorvinMonthly", "44", "2071234567", false, 0},
       {kUseNamedProduct, "QuorvinMonthly", "1", "4155550100", true, 100002}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.method << " " << c.productName << " " << c.number);
@@ -363,11 +391,16 @@ TEST_F(CallProductTest, ChoiceByMethodAndArea) {
   }
 }
 
-TEST_F(CallProductTest, WithoutAMonthlyProductTheServiceChooses) {
-  Use({{"100005", "", "", "", "", "", "5"}});
+TEST_F(CallProductTest, OutsideTheAreaAutomaticTakesTheLastOtherProduct) {
+  Use({{"100005", "", "", "", "", "", "5"}, {"100002", "", "", "", "", "", "45"},
+       {"204001", "", "", "", "", "", "5"}});
+  EXPECT_EQ(LastNonMonthlyProductCode(list), 204001);
   profile.SetSelectProductMethod(kChooseAutomatically);
   EXPECT_TRUE(ChooseProductForCall(list, profile, "44", "2071234567", boxes, code));
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 204001);
+  Use({});
+  EXPECT_TRUE(ChooseProductForCall(list, profile, "44", "2071234567", boxes, code));
+  EXPECT_EQ(code, 0);  // no product at all: the service chooses
   EXPECT_TRUE(boxes.shown.empty());
 }
 
