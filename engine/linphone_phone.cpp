@@ -74,6 +74,14 @@ bool MachineHasSoundHardware() {
   return line.find("no soundcards") == std::string::npos;
 }
 
+// The caller's number (the user part of the From address), else the whole address.
+std::string CallerOf(const std::shared_ptr<linphone::Call>& call) {
+  auto remote = call ? call->getRemoteAddress() : nullptr;
+  if (!remote) return "";
+  const std::string user = remote->getUsername();
+  return user.empty() ? remote->asStringUriOnly() : user;
+}
+
 }  // namespace
 
 // Forwards the core's callbacks; it holds no reference to the core (that would leak it).
@@ -108,8 +116,9 @@ struct LinphonePhone::CallRecord {
   CallStatisticsValues statistics;
 };
 
-LinphonePhone::LinphonePhone(EventSink sink, std::string engineFolder)
-    : sink_(std::move(sink)), folder_(std::move(engineFolder)) {}
+LinphonePhone::LinphonePhone(EventSink sink, std::string engineFolder, std::string soundFolder)
+    : sink_(std::move(sink)), folder_(std::move(engineFolder)),
+      soundFolder_(std::move(soundFolder)) {}
 
 LinphonePhone::~LinphonePhone() { Stop(); }
 
@@ -148,8 +157,9 @@ bool LinphonePhone::Start() {
     g_logPhone = this;
   }
   auto factory = linphone::Factory::get();
-  factory->setDataDir(folder_);
-  factory->setConfigDir(folder_);
+  // The stack puts its file names straight after these folders: they end with a separator.
+  factory->setDataDir(folder_ + "/");
+  factory->setConfigDir(folder_ + "/");
   // The default plug-in folder holds a Qt 5 video plug-in; an empty one keeps it out.
   factory->setMspluginsDir(folder_ + "/plugins");
   auto config = factory->createConfig(folder_ + "/engine.rc");
@@ -169,6 +179,11 @@ bool LinphonePhone::Start() {
   config->setInt("sip", "sip_port", 0);
   config->setInt("sip", "sip_tcp_port", 0);
   config->setInt("sip", "sip_tls_port", 0);
+  // The program keeps the only call history (for this run only); the stack keeps no call
+  // log, no message store and no ZRTP cache of its own.
+  config->setString("storage", "call_logs_db_uri", "null");
+  config->setString("storage", "uri", "null");
+  config->setString("storage", "zrtp_secrets_db_uri", "null");
   core_ = factory->createCoreWithConfig(config, nullptr);
   if (!core_) return false;
   relay_ = std::make_shared<CoreEventRelay>(this);
@@ -183,6 +198,7 @@ bool LinphonePhone::Start() {
   ReadTimings();
   core_->setNortpTimeout(timings_.mediaTimeoutSeconds);
   core_->setIncTimeout(60);
+  UseRingSounds();
 
   const std::vector<SoundCardInfo> cards = Cards();
   const bool soundServer = std::any_of(cards.begin(), cards.end(), [](const SoundCardInfo& c) {
@@ -203,6 +219,18 @@ bool LinphonePhone::Start() {
   }
   ApplyTransports();
   return true;
+}
+
+void LinphonePhone::UseRingSounds() {
+  // The stack's own defaults name files a Debian install does not have.
+  const std::string ring = soundFolder_ + "/" + kRingSoundFile;
+  const std::string ringback = soundFolder_ + "/" + kRingbackSoundFile;
+  std::error_code error;
+  for (const std::string& path : {ring, ringback}) {
+    if (!std::filesystem::is_regular_file(path, error)) Trace(0, "missing sound " + path);
+  }
+  core_->setRing(ring);
+  core_->setRingback(ringback);
 }
 
 void LinphonePhone::Stop() {
@@ -376,8 +404,10 @@ void LinphonePhone::Answer(std::int32_t answer) {
   if (!core_ || !incoming_) return;
   auto call = incoming_;
   if (answer != 1) {
+    // 486 Busy Here: the caller's side tells its user at once and may try again later.
     incoming_.reset();
-    call->decline(linphone::Reason::Declined);
+    acceptWhenFree_ = false;
+    call->decline(linphone::Reason::Busy);
     Emit(5, 0, 0);
     return;
   }
@@ -403,9 +433,11 @@ void LinphonePhone::AcceptIncoming() {
   current_ = std::make_unique<CallRecord>();
   current_->call = call;
   current_->incoming = true;
-  auto remote = call->getRemoteAddress();
-  current_->number = remote ? remote->getUsername() : "";
+  current_->number = CallerOf(call);
   current_->statistics.number = current_->number;
+  // Nothing of the last outgoing call's billing belongs to this one.
+  billing_ = BillingInfo{};
+  billing_.origination = current_->number;
   current_->statistics.stage = 2;
   EmitProgress(progress_.Begin(true));
   call->acceptWithParams(params);
@@ -573,8 +605,10 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
       return;
     }
     incoming_ = call;
-    Trace(2, "incoming call");
-    Emit(5, 1, 0);
+    const std::string caller = CallerOf(call);
+    Trace(2, "incoming call from " + caller);
+    // Value 2: the caller's number, valid while the callback runs.
+    Emit(5, 1, reinterpret_cast<std::uintptr_t>(caller.c_str()));
     return;
   }
   if (incoming_ && call == incoming_) {

@@ -1,6 +1,8 @@
 // tarq_engine.cpp  the engine thread, the marshalling of operations and the network checks.
 #include "tarq_engine.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,18 @@ std::string EngineFolder() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   return std::filesystem::absolute(folder, error).string();
+}
+
+// The install folder's "sound": beside this library, wherever the program's working
+// folder happens to be.
+std::string SoundFolder() {
+  namespace fs = std::filesystem;
+  Dl_info info{};
+  std::error_code error;
+  if (::dladdr(reinterpret_cast<void*>(&SoundFolder), &info) != 0 && info.dli_fname) {
+    return (fs::absolute(info.dli_fname, error).parent_path() / "sound").string();
+  }
+  return fs::absolute("sound", error).string();
 }
 
 }  // namespace
@@ -81,7 +95,8 @@ std::int32_t TarqEngine::Shutdown() {
 void TarqEngine::Loop(std::promise<bool> started) {
   engineThreadId_ = std::this_thread::get_id();
   phone_ = std::make_unique<LinphonePhone>(
-      [this](std::uint32_t e, std::uint32_t v1, std::uintptr_t v2) { Event(e, v1, v2); }, folder_);
+      [this](std::uint32_t e, std::uint32_t v1, std::uintptr_t v2) { Event(e, v1, v2); }, folder_,
+      SoundFolder());
   if (!phone_->Start()) {
     TraceLine(0, "voice engine: the SIP stack did not start");
     phone_.reset();

@@ -1,5 +1,6 @@
 // call_prompts.h  the questions asked before a call: the call prompt (product, user ID and
-// password) and the carrier choice. Dialogs implement it; tests answer from a script.
+// password) and the carrier choice; and the question whether to take an incoming call.
+// Dialogs implement it; tests answer from a script.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct CallPromptAnswer {
   bool rememberPassword = false;
 };
 
+// What became of the question whether to take an incoming call.
+enum class IncomingAnswer { kAccept, kReject, kWithdrawn };
+
 class CallPrompts {
  public:
   virtual ~CallPrompts() = default;
@@ -30,6 +34,12 @@ class CallPrompts {
   virtual bool RunCarrierDialog(const std::string& number,
                                 const std::vector<std::string>& carrierIds,
                                 int& chosenCarrier) = 0;
+
+  // Asks whether to take the call from `caller`. kWithdrawn when WithdrawAnswerQuestion
+  // closed the question before the user answered it (the caller gave up).
+  virtual IncomingAnswer AskToAnswer(const std::string& caller) = 0;
+  // Closes the open AskToAnswer question; nothing when none is open.
+  virtual void WithdrawAnswerQuestion() = 0;
 };
 
 }  // namespace qv

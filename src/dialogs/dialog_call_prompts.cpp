@@ -40,4 +40,10 @@ bool DialogCallPrompts::RunCarrierDialog(const std::string& number,
   return true;
 }
 
+IncomingAnswer DialogCallPrompts::AskToAnswer(const std::string& caller) {
+  return answerBox_.Ask(caller, parent_);
+}
+
+void DialogCallPrompts::WithdrawAnswerQuestion() { answerBox_.Withdraw(); }
+
 }  // namespace qv

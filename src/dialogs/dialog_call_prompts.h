@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calling/call_prompts.h"
+#include "dialogs/answer_call_box.h"
 
 class QWidget;
 
@@ -20,11 +21,15 @@ class DialogCallPrompts : public CallPrompts {
   bool RunCarrierDialog(const std::string& number, const std::vector<std::string>& carrierIds,
                         int& chosenCarrier) override;
 
+  IncomingAnswer AskToAnswer(const std::string& caller) override;
+  void WithdrawAnswerQuestion() override;
+
  private:
   CallEngine& engine_;
   const Profile& profile_;
   MessageBoxes& boxes_;
   QWidget* parent_;
+  AnswerCallBox answerBox_;
 };
 
 }  // namespace qv

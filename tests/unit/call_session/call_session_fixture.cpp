@@ -123,6 +123,20 @@ bool ScriptedPrompts::RunCarrierDialog(const std::string& number,
   return carrierOk;
 }
 
+IncomingAnswer ScriptedPrompts::AskToAnswer(const std::string& caller) {
+  askedCallers.push_back(caller);
+  open_ = true;
+  withdrawn_ = false;
+  if (whileAsking) whileAsking();
+  open_ = false;
+  return withdrawn_ ? IncomingAnswer::kWithdrawn : incomingAnswer;
+}
+
+void ScriptedPrompts::WithdrawAnswerQuestion() {
+  ++withdrawals;
+  if (open_) withdrawn_ = true;
+}
+
 MessageBoxAnswer ScriptedBoxes::Show(const std::string& text, const std::string&,
                                      MessageBoxButtons, MessageBoxIcon) {
   texts.push_back(text);

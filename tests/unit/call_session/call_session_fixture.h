@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,19 @@ struct ScriptedPrompts : CallPrompts {
   bool RunCallPrompt(const DialNumber& number, bool needed, CallPromptAnswer& out) override;
   bool RunCarrierDialog(const std::string& number, const std::vector<std::string>& ids,
                         int& chosen) override;
+
+  // The answer question: what happens while it is open (the engine's messages), then the
+  // user's answer unless the question was withdrawn meanwhile.
+  IncomingAnswer incomingAnswer = IncomingAnswer::kAccept;
+  std::function<void()> whileAsking;
+  std::vector<std::string> askedCallers;
+  int withdrawals = 0;
+  IncomingAnswer AskToAnswer(const std::string& caller) override;
+  void WithdrawAnswerQuestion() override;
+
+ private:
+  bool open_ = false;
+  bool withdrawn_ = false;
 };
 
 struct ScriptedBoxes : MessageBoxes {
