@@ -25,6 +25,10 @@ std::string FaceName(DialKeyFace face) { return face == DialKeyFace::kDial ? "di
 
 void ScriptedService::InternetReadFile(ServiceRequest& request) {
   paths.push_back(request.path);
+  if (whileWaiting) {
+    auto during = whileWaiting;  // it may replace itself
+    during(request.path);
+  }
   request.replyLength = 0;
   for (const auto& [part, reply] : replies) {
     if (request.path.find(part) == std::string::npos) continue;

@@ -31,6 +31,8 @@ class ScriptedService : public ServicePackTransport {
  public:
   std::vector<std::string> paths;
   std::map<std::string, std::string> replies;  // path part -> XML
+  // Runs while a request waits for its reply, as the window's messages do then.
+  std::function<void(const std::string& path)> whileWaiting;
 
   void InternetReadFile(ServiceRequest& request) override;
   std::vector<std::string> PathsWith(const std::string& part) const;
