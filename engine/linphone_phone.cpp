@@ -144,6 +144,10 @@ void LinphonePhone::ReadTimings() {
   const int responseMs = config->getInt("qvusvscp", "response_timeout_ms", 15000);
   if (responseMs >= 100) timings_.responseTimeout = std::chrono::milliseconds(responseMs);
   if (mediaS >= 1) timings_.mediaTimeoutSeconds = mediaS;
+  // Where calls come in when the program asks for its fixed port (another copy of the
+  // program, or a test, on the same machine needs a port of its own).
+  const int listenPort = config->getInt("qvusvscp", "listen_port", 0);
+  if (listenPort > 0 && listenPort < 65536) listenPortInstead_ = listenPort;
 }
 
 bool LinphonePhone::Start() {
@@ -301,8 +305,13 @@ void LinphonePhone::SetNetwork(const NetworkPlan& plan, const Endpoint& gatekeep
 
 void LinphonePhone::SetListening(bool callWaiting, int port) {
   callWaiting_ = callWaiting;
-  listenPort_ = port > 0 && port < 65536 ? port : -1;
+  listenPort_ = port > 0 && port < 65536 ? (listenPortInstead_ ? listenPortInstead_ : port) : -1;
   ApplyTransports();
+  if (core_) {
+    Trace(2, "incoming calls on UDP port " +
+                 std::to_string(core_->getTransportsUsed()->getUdpPort()) +
+                 (callWaiting ? ", call waiting on" : ""));
+  }
 }
 
 void LinphonePhone::ApplyTransports() {

@@ -119,6 +119,7 @@ class LinphonePhone {
   Endpoint sipVia_;  // where SIP really goes (a local relay for SOCKS), else the gatekeeper
   bool callWaiting_ = false;
   int listenPort_ = -1;
+  int listenPortInstead_ = 0;  // engine.rc's listen_port, 0 for none
 
   std::string user_;
   std::string password_;

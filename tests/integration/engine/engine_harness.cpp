@@ -151,11 +151,19 @@ bool CallOffered(const std::vector<RecordedEvent>& events) {
   return false;
 }
 
-SippCaller::SippCaller(std::uint16_t enginePort) {
+bool OfferWithdrawn(const std::vector<RecordedEvent>& events) {
+  for (const auto& e : events) {
+    if (e.event == kTarqEventIncomingCall && e.value1 == 0) return true;
+  }
+  return false;
+}
+
+SippCaller::SippCaller(std::uint16_t enginePort, const std::string& scenarioFile) {
   // demo/gateway/start copies the scenarios beside the env file it writes.
   const char* envFile = std::getenv("QV_GATEWAY_ENV");
   if (!envFile) throw std::runtime_error("QV_GATEWAY_ENV is not set: run through ctest");
-  const std::string scenario = std::filesystem::path(envFile).parent_path().string();
+  const std::string scenario =
+      (std::filesystem::path(envFile).parent_path() / scenarioFile).string();
   const std::string target = "127.0.0.1:" + std::to_string(enginePort);
   const std::string local = std::to_string(UnusedUdpPort());
   const std::string media = std::to_string(UnusedUdpPort());
@@ -163,7 +171,7 @@ SippCaller::SippCaller(std::uint16_t enginePort) {
   if (pid_ == 0) {
     // sipp repaints its screen on stdout.
     if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
-    ::execlp("sipp", "sipp", "-sf", (scenario + "/incoming_uac.xml").c_str(), target.c_str(),
+    ::execlp("sipp", "sipp", "-sf", scenario.c_str(), target.c_str(),
              "-i", "127.0.0.1", "-p", local.c_str(), "-mp", media.c_str(), "-m", "1", "-nostdin",
              "-timeout", "30", "-timeout_error", static_cast<char*>(nullptr));
     ::_exit(127);

@@ -82,11 +82,14 @@ bool SomethingPlays(std::chrono::milliseconds timeout);
 // True once event 5 offered a call (value 1 = 1).
 bool CallOffered(const std::vector<RecordedEvent>& events);
 
-// Runs sipp's incoming-call scenario (incoming_uac.xml) against the engine's port, from
-// ports of its own; Wait gives sipp's exit status.
+// True once event 5 withdrew an offer (value 1 = 0).
+bool OfferWithdrawn(const std::vector<RecordedEvent>& events);
+
+// Runs one of the gateway's incoming-call scenarios against the engine's port, from ports
+// of its own; Wait gives sipp's exit status.
 class SippCaller {
  public:
-  explicit SippCaller(std::uint16_t enginePort);
+  explicit SippCaller(std::uint16_t enginePort, const std::string& scenario = "incoming_uac.xml");
   ~SippCaller();
   SippCaller(const SippCaller&) = delete;
   SippCaller& operator=(const SippCaller&) = delete;

@@ -67,6 +67,24 @@ TEST(EngineIncomingTest, TheOfferCarriesTheCallerAndTheRingReachesTheSoundServer
   EXPECT_EQ(caller.Wait(), 0) << "sipp saw the call go wrong";
 }
 
+TEST(EngineIncomingTest, ACallerGivingUpWithdrawsTheOffer) {
+  UseGatewaySound();
+  // engine.rc moves the program's fixed port to one of this test's own.
+  const std::uint16_t port = UnusedUdpPort();
+  LoadedEngine engine("[qvusvscp]\nlisten_port=" + std::to_string(port) + "\n");
+  EventRecorder& events = EventRecorder::Instance();
+  engine->put_CallWait(1, 0, 8182);
+  EXPECT_TRUE(events.TraceContains("incoming calls on UDP port " + std::to_string(port)));
+  SippCaller caller(port, "incoming_cancel_uac.xml");
+  ASSERT_TRUE(events.WaitFor(CallOffered, 10s));
+  EXPECT_EQ(OfferedCaller(events), "15550002222");
+  ASSERT_TRUE(events.WaitFor(OfferWithdrawn, 10s)) << "the program is never told";
+  EXPECT_EQ(caller.Wait(), 0) << "sipp saw the call go wrong";
+  // A late answer finds nothing to take.
+  engine->Answer(1);
+  EXPECT_TRUE(events.Statuses().empty());
+}
+
 TEST(EngineIncomingTest, ARefusedCallGetsBusyHereAndACallOutRightAfterConnects) {
   UseGatewaySound();
   LoadedEngine engine;
