@@ -172,7 +172,8 @@ SippCaller::SippCaller(std::uint16_t enginePort, const std::string& scenarioFile
     // sipp repaints its screen on stdout.
     if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
     ::execlp("sipp", "sipp", "-sf", scenario.c_str(), target.c_str(),
-             "-i", "127.0.0.1", "-p", local.c_str(), "-mp", media.c_str(), "-m", "1", "-nostdin",
+             "-i", "127.0.0.1", "-p", local.c_str(), "-mp", media.c_str(), "-m", "1", "-d", "2000",
+             "-nostdin",
              "-timeout", "30", "-timeout_error", static_cast<char*>(nullptr));
     ::_exit(127);
   }

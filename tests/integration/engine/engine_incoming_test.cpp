@@ -57,6 +57,7 @@ TEST(EngineIncomingTest, TheOfferCarriesTheCallerAndTheRingReachesTheSoundServer
   EventRecorder& events = EventRecorder::Instance();
   const std::uint16_t port = UnusedUdpPort();
   engine->put_CallWait(1, 0, port);
+  engine->put_networkBandwidth(1, 0, 0);  // the program's default "BANDWIDTH"
   ASSERT_EQ(PlayingStreams(), "") << "nothing plays before";
   SippCaller caller(port);
   ASSERT_TRUE(events.WaitFor(CallOffered, 10s));
