@@ -44,6 +44,8 @@ printf '[qvusvscp]\nlisten_port=%s\n' "$port" > data/engine/engine.rc
 
 fail() {
   echo "FAIL: $*"
+  shot failure || true
+  cp log/trace.txt "$shots/trace.txt" || true
   tail -n 40 log/trace.txt
   exit 1
 }
@@ -53,7 +55,7 @@ until_true() {  # seconds, command...
   return 1
 }
 trace_has() { grep -q -- "$1" log/trace.txt; }
-trace_count() { grep -c -- "$1" log/trace.txt || true; }
+connected_calls_at_least() { [ "$(grep -c -- 'call status : 4' log/trace.txt)" -ge "$1" ]; }
 shot() { import -window root "$shots/$1.png"; }
 # Top-level windows titled as the program: the main window, and a question when one is up.
 windows() { xdotool search --onlyvisible --name '^QuorvinKestivane$' 2>/dev/null | wc -l; }
@@ -102,15 +104,18 @@ shot 4-after-caller-gave-up
 
 echo "-- a waiting call answered during a call is shown as the new call"
 ./qvctl dial 1 4155550123
-until_true 20 test "$(trace_count 'call status : 4')" -ge 2 || fail "the first call did not connect"
+until_true 20 connected_calls_at_least 2 || fail "the first call did not connect"
 call_in incoming_uac.xml 6000 &
 caller=$!
 until_true 10 question_open || fail "no question for the waiting call"
 shot 5-waiting-call-offered
-question=$(xdotool search --onlyvisible --name '^QuorvinKestivane$' | tail -n 1)
-xdotool windowactivate --sync "$question" key Return 2>/dev/null ||
-  xdotool key --window "$question" Return
-until_true 15 test "$(trace_count 'call status : 4')" -ge 3 || fail "the waiting call did not connect"
+# Return takes the question's default answer, Yes, as a person at the keyboard would.
+for question in $(xdotool search --onlyvisible --name '^QuorvinKestivane$'); do
+  eval "$(xdotool getwindowgeometry --shell "$question")"
+  [ "$HEIGHT" -lt 300 ] && break
+done
+xdotool mousemove --window "$question" 20 20 key Return
+until_true 15 connected_calls_at_least 3 || fail "the waiting call did not connect"
 sleep 1.5
 shot 6-waiting-call-connected
 ./qvctl state | grep -q busy || fail "the new call is not in progress"
