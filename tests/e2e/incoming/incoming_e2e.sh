@@ -2,7 +2,8 @@
 # Calls into the whole program under Xvfb, from a sipp caller on ports of its own: with
 # "DND" 1 the call is refused with 486 at once and a call out right after connects; a
 # caller who gives up closes the answer question; a waiting call answered during a call
-# is shown as the new call. Screenshots go to $QV_E2E_SHOTS when it is set.
+# is shown as the new call; the never-answering gateway's ringing reaches the sound server.
+# Screenshots go to $QV_E2E_SHOTS when it is set.
 set -euo pipefail
 stage=$1
 if [ -z "${QV_UNDER_XVFB:-}" ]; then
@@ -13,8 +14,13 @@ scenarios="$source_dir/demo/gateway"
 work=$(mktemp -d)
 shots="${QV_E2E_SHOTS:-$work/shots}"
 mkdir -p "$shots"
+# The program this test started: by its ids, found through its own install path.
+stop_program() {
+  local pid
+  for pid in $(pgrep -f "^$work/install/quorvinkestivane" || true); do kill "$pid" 2>/dev/null || true; done
+}
 cleanup() {
-  pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true
+  stop_program
   "$source_dir/scripts/demo-down" "$work/demo"
   rm -rf "$work"
 }
@@ -105,7 +111,7 @@ shot 4-after-caller-gave-up
 echo "-- a waiting call answered during a call is shown as the new call"
 ./qvctl dial 1 4155550123
 until_true 20 connected_calls_at_least 2 || fail "the first call did not connect"
-call_in incoming_uac.xml 6000 &
+call_in incoming_uac.xml 4000 &
 caller=$!
 until_true 10 question_open || fail "no question for the waiting call"
 shot 5-waiting-call-offered
@@ -124,4 +130,28 @@ last_connect=$(grep -n 'call status : 4' log/trace.txt | tail -n 1 | cut -d: -f1
 tail -n +"$last_connect" log/trace.txt | grep -q 'call status : 1' && fail "idle came after the new call"
 wait "$caller" || fail "the waiting caller saw the call go wrong"
 until_true 10 sh -c "./qvctl state | grep -q idle" || fail "not idle after the waiting call"
+
+echo "-- the never-answering gateway's ringing is heard on the sound server"
+if [ -z "${PULSE_SERVER:-}" ]; then
+  echo "no sound server of the demo's own (a desktop one answers): ringback not checked"
+else
+  stop_program
+  not_running() { ! pgrep -f "^$work/install/quorvinkestivane" >/dev/null; }
+  until_true 10 not_running || fail "the program did not end"
+  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" \
+    --gateway "127.0.0.1:$QV_GATEWAY_PORT_NOANSWER" >/dev/null
+  # shellcheck disable=SC1091
+  . "$work/demo/demo.env"
+  : > log/trace.txt
+  ./qvkestu || fail "launcher ended with $?"
+  until_true 20 ./qvctl state || fail "the control socket does not answer after the restart"
+  streams() { pactl list short sink-inputs 2>/dev/null; }
+  [ -z "$(streams)" ] || fail "something plays before the call"
+  ./qvctl dial 1 4155550123
+  until_true 20 trace_has "call status : 3" || fail "the gateway did not ring"
+  playing() { [ -n "$(streams)" ]; }
+  until_true 5 playing || fail "no ringback reached the sound server"
+  shot 7-ringback
+  streams
+fi
 echo "ok"
