@@ -12,6 +12,7 @@
 #include "base/string_table.h"
 #include "platform/window_messages.h"
 #include "base/trace_log.h"
+#include "calling/voice_engine_events.h"
 #include "fixtures/trace_folder.h"
 #include "unit/call_session/call_session_fixture.h"
 #include "skin/button_element.h"
@@ -250,6 +251,35 @@ TEST_F(MainWindowControllerTest, SkinChangeRedrawsTheCallInProgress) {
   EXPECT_TRUE(controller->skin()->FindGroup(kGroupAccountInfo)->visible());
   EXPECT_TRUE(host.Logged("record on"));
   EXPECT_TRUE(host.clockRunning);
+}
+
+TEST_F(MainWindowControllerTest, ARingingCallShowsItsCallerUntilTheCallerGivesUp) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  SetIncomingCallerNumber("15550001111");
+  std::string shownWhileAsked, numberWhileAsked;
+  prompts.whileAsking = [&] {
+    shownWhileAsked = Text(kGroupLcd, LcdGroup::kMessage1);
+    numberWhileAsked = Text(kGroupLcd, LcdGroup::kPhoneNumber);
+    controller->HandleMessage(kMsgIncomingCall, 0, 0);  // the caller gives up
+  };
+  controller->HandleMessage(kMsgIncomingCall, 1, 0);
+  EXPECT_EQ(shownWhileAsked, LoadString(190));
+  EXPECT_EQ(numberWhileAsked, "15550001111");
+  EXPECT_EQ(prompts.withdrawals, 1);
+  EXPECT_TRUE(host.Logged("front"));
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kMessage1), LoadString(5));
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kPhoneNumber), "");
+}
+
+TEST_F(MainWindowControllerTest, SkinChangeWhileAnAnsweredCallIsSetUpShowsTheCaller) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  callEngine.session.callState = 3;
+  callEngine.session.incoming = true;
+  callEngine.session.destination = "15550001111";
+  controller->HandleMessage(kMsgSkinChanged, 0, 0);
+  ASSERT_NE(controller->skin(), nullptr);
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kMessage1), LoadString(190));
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kPhoneNumber), "15550001111");
 }
 
 TEST_F(MainWindowControllerTest, MenuListsAreFoundBesideTheElementsOtherFlags) {
