@@ -85,6 +85,7 @@ void CallHandlers::RunCallStatus(int state) {
     if (state == 0) return;
     const bool callBegins = parts_.engine.call().callState == 1 && (state == 3 || state == 4);
     if (callBegins && acceptedCaller_) BeginIncomingCall();
+    if (state == 2) acceptedCaller_.reset();  // a call out: an answer that never took is void
     parts_.engine.SetCallState(state);
     switch (state) {
       case 1: OnIdle(); break;
