@@ -97,6 +97,14 @@ std::string SipUserPart(const std::string& number) {
   return user;
 }
 
+// The caller's number (the user part of the From address), else the whole address.
+std::string CallerOf(const std::shared_ptr<linphone::Call>& call) {
+  auto remote = call ? call->getRemoteAddress() : nullptr;
+  if (!remote) return "";
+  const std::string user = remote->getUsername();
+  return user.empty() ? remote->asStringUriOnly() : user;
+}
+
 }  // namespace
 
 // Forwards the core's callbacks; it holds no reference to the core (that would leak it).
@@ -131,8 +139,9 @@ struct LinphonePhone::CallRecord {
   CallStatisticsValues statistics;
 };
 
-LinphonePhone::LinphonePhone(EventSink sink, std::string engineFolder)
-    : sink_(std::move(sink)), folder_(std::move(engineFolder)) {}
+LinphonePhone::LinphonePhone(EventSink sink, std::string engineFolder, std::string soundFolder)
+    : sink_(std::move(sink)), folder_(std::move(engineFolder)),
+      soundFolder_(std::move(soundFolder)) {}
 
 LinphonePhone::~LinphonePhone() { Stop(); }
 
@@ -158,6 +167,10 @@ void LinphonePhone::ReadTimings() {
   const int responseMs = config->getInt("qvusvscp", "response_timeout_ms", 15000);
   if (responseMs >= 100) timings_.responseTimeout = std::chrono::milliseconds(responseMs);
   if (mediaS >= 1) timings_.mediaTimeoutSeconds = mediaS;
+  // Where calls come in when the program asks for its fixed port (another copy of the
+  // program, or a test, on the same machine needs a port of its own).
+  const int listenPort = config->getInt("qvusvscp", "listen_port", 0);
+  if (listenPort > 0 && listenPort < 65536) listenPortInstead_ = listenPort;
 }
 
 bool LinphonePhone::Start() {
@@ -171,8 +184,9 @@ bool LinphonePhone::Start() {
     g_logPhone = this;
   }
   auto factory = linphone::Factory::get();
-  factory->setDataDir(folder_);
-  factory->setConfigDir(folder_);
+  // The stack puts its file names straight after these folders: they end with a separator.
+  factory->setDataDir(folder_ + "/");
+  factory->setConfigDir(folder_ + "/");
   // The default plug-in folder holds a Qt 5 video plug-in; an empty one keeps it out.
   factory->setMspluginsDir(folder_ + "/plugins");
   auto config = factory->createConfig(folder_ + "/engine.rc");
@@ -192,6 +206,11 @@ bool LinphonePhone::Start() {
   config->setInt("sip", "sip_port", 0);
   config->setInt("sip", "sip_tcp_port", 0);
   config->setInt("sip", "sip_tls_port", 0);
+  // The program keeps the only call history (for this run only); the stack keeps no call
+  // log, no message store and no ZRTP cache of its own.
+  config->setString("storage", "call_logs_db_uri", "null");
+  config->setString("storage", "uri", "null");
+  config->setString("storage", "zrtp_secrets_db_uri", "null");
   core_ = factory->createCoreWithConfig(config, nullptr);
   if (!core_) return false;
   relay_ = std::make_shared<CoreEventRelay>(this);
@@ -206,6 +225,7 @@ bool LinphonePhone::Start() {
   ReadTimings();
   core_->setNortpTimeout(timings_.mediaTimeoutSeconds);
   core_->setIncTimeout(60);
+  UseRingSounds();
 
   const std::vector<SoundCardInfo> cards = Cards();
   const bool soundServer = std::any_of(cards.begin(), cards.end(), [](const SoundCardInfo& c) {
@@ -226,6 +246,18 @@ bool LinphonePhone::Start() {
   }
   ApplyTransports();
   return true;
+}
+
+void LinphonePhone::UseRingSounds() {
+  // The stack's own defaults name files a Debian install does not have.
+  const std::string ring = soundFolder_ + "/" + kRingSoundFile;
+  const std::string ringback = soundFolder_ + "/" + kRingbackSoundFile;
+  std::error_code error;
+  for (const std::string& path : {ring, ringback}) {
+    if (!std::filesystem::is_regular_file(path, error)) Trace(0, "missing sound " + path);
+  }
+  core_->setRing(ring);
+  core_->setRingback(ringback);
 }
 
 void LinphonePhone::Stop() {
@@ -296,8 +328,13 @@ void LinphonePhone::SetNetwork(const NetworkPlan& plan, const Endpoint& gatekeep
 
 void LinphonePhone::SetListening(bool callWaiting, int port) {
   callWaiting_ = callWaiting;
-  listenPort_ = port > 0 && port < 65536 ? port : -1;
+  listenPort_ = port > 0 && port < 65536 ? (listenPortInstead_ ? listenPortInstead_ : port) : -1;
   ApplyTransports();
+  if (core_) {
+    Trace(2, "incoming calls on UDP port " +
+                 std::to_string(core_->getTransportsUsed()->getUdpPort()) +
+                 (callWaiting ? ", call waiting on" : ""));
+  }
 }
 
 void LinphonePhone::ApplyTransports() {
@@ -406,8 +443,10 @@ void LinphonePhone::Answer(std::int32_t answer) {
   if (!core_ || !incoming_) return;
   auto call = incoming_;
   if (answer != 1) {
+    // 486 Busy Here: the caller's side tells its user at once and may try again later.
     incoming_.reset();
-    call->decline(linphone::Reason::Declined);
+    acceptWhenFree_ = false;
+    call->decline(linphone::Reason::Busy);
     Emit(5, 0, 0);
     return;
   }
@@ -433,9 +472,11 @@ void LinphonePhone::AcceptIncoming() {
   current_ = std::make_unique<CallRecord>();
   current_->call = call;
   current_->incoming = true;
-  auto remote = call->getRemoteAddress();
-  current_->number = remote ? remote->getUsername() : "";
+  current_->number = CallerOf(call);
   current_->statistics.number = current_->number;
+  // Nothing of the last outgoing call's billing belongs to this one.
+  billing_ = BillingInfo{};
+  billing_.origination = current_->number;
   current_->statistics.stage = 2;
   EmitProgress(progress_.Begin(true));
   call->acceptWithParams(params);
@@ -603,8 +644,10 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
       return;
     }
     incoming_ = call;
-    Trace(2, "incoming call");
-    Emit(5, 1, 0);
+    const std::string caller = CallerOf(call);
+    Trace(2, "incoming call from " + caller);
+    // Value 2: the caller's number, valid while the callback runs.
+    Emit(5, 1, reinterpret_cast<std::uintptr_t>(caller.c_str()));
     return;
   }
   if (incoming_ && call == incoming_) {

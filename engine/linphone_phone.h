@@ -36,9 +36,13 @@ struct PhoneTimings {
 
 class CoreEventRelay;
 
+inline constexpr const char* kRingSoundFile = "call.wav";
+inline constexpr const char* kRingbackSoundFile = "ringback.wav";
+
 class LinphonePhone {
  public:
-  LinphonePhone(EventSink sink, std::string engineFolder);
+  // `soundFolder` holds the ring (incoming calls) and the ringback (the far end rings).
+  LinphonePhone(EventSink sink, std::string engineFolder, std::string soundFolder);
   ~LinphonePhone();
   LinphonePhone(const LinphonePhone&) = delete;
   LinphonePhone& operator=(const LinphonePhone&) = delete;
@@ -99,9 +103,11 @@ class LinphonePhone {
   void ApplyTransports();
   std::string NewRecordingPath() const;
   void ReadTimings();
+  void UseRingSounds();
 
   EventSink sink_;
   std::string folder_;
+  std::string soundFolder_;
   std::shared_ptr<linphone::Core> core_;
   std::shared_ptr<CoreEventRelay> relay_;
   PhoneTimings timings_;
@@ -113,6 +119,7 @@ class LinphonePhone {
   Endpoint sipVia_;  // where SIP really goes (a local relay for SOCKS), else the gatekeeper
   bool callWaiting_ = false;
   int listenPort_ = -1;
+  int listenPortInstead_ = 0;  // engine.rc's listen_port, 0 for none
 
   std::string user_;
   std::string password_;

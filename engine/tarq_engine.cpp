@@ -1,6 +1,8 @@
 // tarq_engine.cpp  the engine thread, the marshalling of operations and the network checks.
 #include "tarq_engine.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,18 @@ std::string EngineFolder() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   return std::filesystem::absolute(folder, error).string();
+}
+
+// The install folder's "sound": beside this library, wherever the program's working
+// folder happens to be.
+std::string SoundFolder() {
+  namespace fs = std::filesystem;
+  Dl_info info{};
+  std::error_code error;
+  if (::dladdr(reinterpret_cast<void*>(&SoundFolder), &info) != 0 && info.dli_fname) {
+    return (fs::absolute(info.dli_fname, error).parent_path() / "sound").string();
+  }
+  return fs::absolute("sound", error).string();
 }
 
 }  // namespace
@@ -81,7 +95,8 @@ std::int32_t TarqEngine::Shutdown() {
 void TarqEngine::Loop(std::promise<bool> started) {
   engineThreadId_ = std::this_thread::get_id();
   phone_ = std::make_unique<LinphonePhone>(
-      [this](std::uint32_t e, std::uint32_t v1, std::uintptr_t v2) { Event(e, v1, v2); }, folder_);
+      [this](std::uint32_t e, std::uint32_t v1, std::uintptr_t v2) { Event(e, v1, v2); }, folder_,
+      SoundFolder());
   if (!phone_->Start()) {
     TraceLine(0, "voice engine: the SIP stack did not start");
     phone_.reset();
@@ -256,9 +271,11 @@ std::int32_t TarqEngine::put_audioParams(std::int32_t delay, std::int32_t silenc
 
 std::int32_t TarqEngine::put_networkBandwidth(std::int32_t bandwidth, std::int32_t echoSuppression,
                                               std::int32_t dynamicDelay) {
-  // "BANDWIDTH" 0 dial-up .. 3 local network; -1 (unknown) counts as broadband.
+  // "BANDWIDTH" 0 dial-up .. 3 local network; -1 (unknown) counts as broadband. From 1 up
+  // the cap leaves room for G.711 with its packet overhead (80 kbit/s at 20 ms): callers
+  // that offer nothing else would otherwise get 488.
   struct Row { int kbits, jitterMs, ptimeMs; };
-  static constexpr Row kRows[] = {{32, 200, 60}, {64, 150, 40}, {128, 100, 20}, {0, 60, 20}};
+  static constexpr Row kRows[] = {{32, 200, 60}, {80, 150, 40}, {128, 100, 20}, {0, 60, 20}};
   const Row row = kRows[bandwidth < 0 ? 2 : std::clamp(bandwidth, 0, 3)];
   return Run([=, this] {
     phone_->SetAudio(row.jitterMs, dynamicDelay != 0, row.ptimeMs, echoSuppression != 0, row.kbits);

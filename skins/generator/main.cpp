@@ -1,6 +1,6 @@
 // main.cpp  qvskingen: makes the bundled skin packages, sounds and wizard pictures.
 //   qvskingen package <layout.json> <out.qvz> [<preview folder>]
-//   qvskingen tone ring|busy <out.wav>
+//   qvskingen tone ring|busy|ringback <out.wav>
 //   qvskingen speech <espeak.wav> <out.wav>
 //   qvskingen wizard audio|network <out.jpg>
 #include "package_builder.h"
@@ -53,7 +53,7 @@ std::string Jpeg(const QImage& image) {
 int Usage() {
   std::fprintf(stderr,
                "usage: qvskingen package <layout.json> <out.qvz> [<preview folder>]\n"
-               "       qvskingen tone ring|busy <out.wav>\n"
+               "       qvskingen tone ring|busy|ringback <out.wav>\n"
                "       qvskingen speech <espeak.wav> <out.wav>\n"
                "       qvskingen wizard audio|network <out.jpg>\n");
   return 2;
@@ -74,9 +74,12 @@ int main(int argc, char** argv) {
                 BuildPackage(layout, argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString()));
     } else if (command == "tone") {
       const std::string which = argv[2];
-      if (which != "ring" && which != "busy") return Usage();
-      WriteFile(QString::fromLocal8Bit(argv[3]),
-                EncodeWav(which == "ring" ? RingTone(kSoundRate) : BusyTone(kSoundRate), kSoundRate));
+      std::vector<float> samples;
+      if (which == "ring") samples = RingTone(kSoundRate);
+      else if (which == "busy") samples = BusyTone(kSoundRate);
+      else if (which == "ringback") samples = RingbackTone(kSoundRate);
+      else return Usage();
+      WriteFile(QString::fromLocal8Bit(argv[3]), EncodeWav(samples, kSoundRate));
     } else if (command == "speech") {
       WriteFile(QString::fromLocal8Bit(argv[3]),
                 EncodeWav(PrepareSpeech(ReadFile(QString::fromLocal8Bit(argv[2])), kSoundRate), kSoundRate));

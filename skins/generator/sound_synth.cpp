@@ -133,6 +133,17 @@ std::vector<float> BusyTone(int rate) {
   return out;
 }
 
+std::vector<float> RingbackTone(int rate) {
+  std::vector<float> out(std::size_t(4.0 * rate), 0.f);
+  const double on = 2.0, ramp = 0.01;
+  for (std::size_t i = 0; i < std::size_t(on * rate); ++i) {
+    const double t = double(i) / rate;
+    const double envelope = std::min({1.0, t / ramp, (on - t) / ramp});
+    out[i] = float(0.3 * envelope * (std::sin(2 * kPi * 440 * t) + std::sin(2 * kPi * 480 * t)));
+  }
+  return out;
+}
+
 std::vector<float> PrepareSpeech(const std::string& wav, int rate) {
   if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
     throw std::runtime_error("not a WAV file");

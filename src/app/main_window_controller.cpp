@@ -30,6 +30,7 @@ constexpr int kProgramNameString = 3;
 constexpr int kExitDuringCallString = 146;
 constexpr int kSignOutDuringCallString = 153;
 constexpr int kTooltipFirstString = 97;
+constexpr int kIncomingCallString = 190;
 
 
 int SettingsPageOfCommand(unsigned command) {
@@ -470,8 +471,9 @@ void MainWindowController::ShowCallState() {
       break;
     case 2:
     case 3:
-      screen_.SetMessageIds(6, 0);
-      screen_.SetPhoneNumber(calls_->CallNumberText());
+      // An answered call being set up shows the caller, not "Dialing...".
+      screen_.SetMessageIds(call.incoming ? kIncomingCallString : 6, 0);
+      screen_.SetPhoneNumber(call.incoming ? call.destination : calls_->CallNumberText());
       screen_.SetDialKeyFace(DialKeyFace::kHangUp);
       parts_.callEngine.NotifyDevicePack(3);
       break;

@@ -93,7 +93,9 @@ void RefreshBillingInfo(CallEngine& engine, AccountRecord& record, bool refresh)
 std::string RunningBalanceText(CallEngine& engine, long long elapsedSeconds) {
   CallSession& call = engine.call();
   const std::int32_t product = CallProduct(call);
-  if (elapsedSeconds % 60 < kChargeWindowSeconds) {
+  if (call.incoming) {
+    // Not charged: the balance stays what the account had when the call came in.
+  } else if (elapsedSeconds % 60 < kChargeWindowSeconds) {
     if (!g_minuteCharged) {
       call.runningBalance -= product == kMonthlyProductCode ? 1 : call.rate;
       g_minuteCharged = true;

@@ -26,6 +26,7 @@ struct CallSession {
   long long runningBalance = 0;
   std::uint32_t rate = 0;        // per minute, same unit
   std::int32_t billedProduct = 0;  // the product the engine reported at connection
+  bool incoming = false;         // the call came in: destination holds the caller's number
 };
 
 enum class GatekeeperKind { kEngine, kReflector };

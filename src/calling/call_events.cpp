@@ -1,4 +1,4 @@
-// call_events.cpp  what the engine's status, error, incoming-call and handset events do.
+// call_events.cpp  what the engine's status, error and handset events do.
 
 #include "base/last_error_code.h"
 #include "base/string_table.h"
@@ -20,12 +20,9 @@ namespace {
 constexpr int kDialingMessage = 6;
 constexpr int kCallMessage = 7;
 constexpr int kHangingUpMessage = 8;
-constexpr int kAnswerQuestion = 174;
 constexpr int kOneSecond = 1000;
 constexpr int kDevicePackInProgress = 3;
 constexpr int kDevicePackConnected = 4;
-constexpr int kAnswerAccept = 1;
-constexpr int kAnswerReject = 2;
 constexpr const char* kBusyEnding = "sound/busy.wav";
 constexpr const char* kThankYouEnding = "sound/thankyou.wav";
 
@@ -63,10 +60,32 @@ std::string CallHandlers::SendCallReport() {
 }
 
 void CallHandlers::OnCallStatus(int state) {
+  if (statusStepRunning_) {
+    deferredStatuses_.push_back(state);
+    return;
+  }
+  statusStepRunning_ = true;
+  RunCallStatus(state);
+  while (!deferredStatuses_.empty()) {
+    const int next = deferredStatuses_.front();
+    deferredStatuses_.pop_front();
+    RunCallStatus(next);
+  }
+  statusStepRunning_ = false;
+  if (offerDeferred_) {
+    offerDeferred_ = false;
+    OnIncomingCall(1);
+  }
+}
+
+void CallHandlers::RunCallStatus(int state) {
   try {
     TraceLog(kTraceInfo, "call status : %d", state);
     // 0 means "no change": the stored state stays, or the next call would be refused.
     if (state == 0) return;
+    const bool callBegins = parts_.engine.call().callState == 1 && (state == 3 || state == 4);
+    if (callBegins && acceptedCaller_) BeginIncomingCall();
+    if (state == 2) acceptedCaller_.reset();  // a call out: an answer that never took is void
     parts_.engine.SetCallState(state);
     // A new call's states replace the idle texts an error is still holding back.
     if (state != 1) idleTextsPending_ = false;
@@ -110,6 +129,7 @@ void CallHandlers::OnIdle() {
   } else {
     PlayEnding(parts_.engine.call().connectTime == 0);
   }
+  parts_.engine.call().incoming = false;
   screen.FocusMainWindow();
 }
 
@@ -138,7 +158,11 @@ void CallHandlers::OnConnected() {
   call.endTime = 0;
   // A minute charged at the end of the last call must not spare this call's first minute.
   SetMinuteCharged(false);
-  RefreshBillingInfo(parts_.engine, account_, true);
+  if (call.incoming) {
+    FillIncomingAccountPanel();
+  } else {
+    RefreshBillingInfo(parts_.engine, account_, true);
+  }
   ShowConnectedCall();
   parts_.window.NotifyCallConnected();
   parts_.engine.NotifyDevicePack(kDevicePackConnected);
@@ -149,6 +173,7 @@ void CallHandlers::ShowConnectedCall() {
   CallScreen& screen = parts_.screen;
   screen.SetDialKeyFace(DialKeyFace::kHangUp);
   screen.SetMessageIds(kCallMessage, 0);
+  if (parts_.engine.call().incoming) screen.SetPhoneNumber(parts_.engine.call().destination);
   AccountPanelTexts texts = account_.texts;
   if (!parts_.window.ShowRates()) texts.timeAvailable.clear();
   screen.SetAccountPanel(texts);
@@ -227,21 +252,6 @@ void CallHandlers::OnCallFollowUp(int code) {
     }
   } catch (...) {
     TraceLog(kTraceError, "exception in call follow-up");
-  }
-}
-
-void CallHandlers::OnIncomingCall(std::uint32_t value1) {
-  try {
-    if (value1 != 1 || parts_.profile.GetDnd() != 0) return;
-    parts_.screen.BringToFront();
-    MessageBoxAnswer answer =
-        parts_.boxes.Show(LoadString(kAnswerQuestion), LoadString(kProgramNameStringId),
-                          MessageBoxButtons::YesNo, MessageBoxIcon::Warning);
-    if (CTarqWrapper* tarq = parts_.engine.engine()) {
-      tarq->Answer(answer == MessageBoxAnswer::Yes ? kAnswerAccept : kAnswerReject);
-    }
-  } catch (...) {
-    TraceLog(kTraceError, "exception in incoming call");
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "calling/billing_display.h"
@@ -88,10 +90,21 @@ class CallHandlers {
   void PlayEnding(bool busy);
   std::time_t Now() const { return clock_ ? clock_() : std::time(nullptr); }
 
+  // One status at a time: a status that arrives while another one's step still runs (its
+  // report or balance request keeps the window's messages going) waits for it to finish.
+  void RunCallStatus(int state);
   void OnIdle();
   void OnDialing();
   void OnConnected();
   void OnEnding();
+
+  // Incoming calls.
+  void OfferIncomingCall();
+  void IncomingCallGone();
+  void RestoreAfterRinging();
+  // The accepted incoming call's first state: the call's fields start afresh.
+  void BeginIncomingCall();
+  void FillIncomingAccountPanel();
 
   CallParts parts_;
   DialNumber lastDialled_;
@@ -104,6 +117,13 @@ class CallHandlers {
   // The invalid-number error asked for the dialling help offer.
   bool offerDialHelp_ = false;
   std::time_t (*clock_)() = nullptr;
+
+  bool statusStepRunning_ = false;
+  std::deque<int> deferredStatuses_;
+  bool offerDeferred_ = false;     // an incoming call came during a status step
+  bool askingToAnswer_ = false;    // the answer question is open
+  bool ringingShown_ = false;      // the display shows the ringing call
+  std::optional<std::string> acceptedCaller_;  // answered; its call has not begun yet
 };
 
 }  // namespace qv

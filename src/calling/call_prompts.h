@@ -1,5 +1,6 @@
 // call_prompts.h  the questions asked before a call: the call prompt (product, user ID and
-// password) and the carrier choice. Dialogs implement it; tests answer from a script.
+// password) and the carrier choice; and the question whether to take an incoming call.
+// Dialogs implement it; tests answer from a script.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ struct CallPromptAnswer {
   std::int32_t product = 0;
   bool rememberPassword = false;
 };
+
+// What became of the question whether to take an incoming call.
+enum class IncomingAnswer { kAccept, kReject, kWithdrawn };
 
 class CallPrompts {
  public:
@@ -34,6 +38,11 @@ class CallPrompts {
   // The service's message before a call (the carrier check's notice), under `caption` with
   // a warning icon; it belongs to the window the call was started from.
   virtual void ShowCarrierNotice(const std::string& text, const std::string& caption) = 0;
+  // Asks whether to take the call from `caller`. kWithdrawn when WithdrawAnswerQuestion
+  // closed the question before the user answered it (the caller gave up).
+  virtual IncomingAnswer AskToAnswer(const std::string& caller) = 0;
+  // Closes the open AskToAnswer question; nothing when none is open.
+  virtual void WithdrawAnswerQuestion() = 0;
 };
 
 }  // namespace qv

@@ -15,6 +15,8 @@ CallStatisticsRecord g_statistics{};
 std::string g_playDeviceName;
 std::string g_recordDeviceName;
 std::uint32_t g_audioCheck = 0;
+std::string g_incomingCaller;
+constexpr std::size_t kCallerNumberMax = 64;
 
 unsigned MessageFor(std::uint32_t event) {
   switch (event) {
@@ -43,6 +45,16 @@ void OnEngineEvent(std::uint32_t event, std::uint32_t value1, std::uintptr_t val
                   sizeof(g_statistics));
       return;
     }
+    if (event == kTarqEventIncomingCall) {
+      // Value 2 points to the caller's number only while the engine waits for us. The end
+      // of an offer keeps the number: its message may still be queued behind this one.
+      if (value1 == 1) {
+        const char* text = reinterpret_cast<const char*>(value2);
+        SetIncomingCallerNumber(text ? std::string(text, strnlen(text, kCallerNumberMax)) : "");
+      }
+      PostToMainWindow(kMsgIncomingCall, value1, 0);
+      return;
+    }
     if (const unsigned message = MessageFor(event)) {
       PostToMainWindow(message, value1, static_cast<std::intptr_t>(value2));
     }
@@ -59,6 +71,16 @@ CallStatisticsRecord CallStatisticsCopy() {
 void ClearCallStatistics() {
   std::lock_guard guard(g_valuesLock);
   g_statistics.fill(0);
+}
+
+std::string IncomingCallerNumber() {
+  std::lock_guard guard(g_valuesLock);
+  return g_incomingCaller;
+}
+
+void SetIncomingCallerNumber(const std::string& number) {
+  std::lock_guard guard(g_valuesLock);
+  g_incomingCaller = number;
 }
 
 std::string PlayDeviceName() {

@@ -14,8 +14,13 @@ using CallStatisticsRecord = std::array<std::uint32_t, kCallStatisticsWords>;
 
 // Runs on the engine's threads. Without a main window only trace text (event 3) is
 // handled; otherwise events 1, 2, 5, 6, 7 are posted as 0x500, 0x600, 0x900, 0xa00, 0xb00
-// and event 4's 26 words are copied before returning. Never throws.
+// and event 4's 26 words (and event 5's caller number) are copied before returning.
+// Never throws.
 void OnEngineEvent(std::uint32_t event, std::uint32_t value1, std::uintptr_t value2);
+
+// The number of the last caller offered by event 5 (its value 2, copied at once).
+std::string IncomingCallerNumber();
+void SetIncomingCallerNumber(const std::string& number);
 
 // `CallStatistics`: the last copy of event 4.
 CallStatisticsRecord CallStatisticsCopy();

@@ -57,4 +57,10 @@ void DialogCallPrompts::ShowCarrierNotice(const std::string& text, const std::st
   Boxes().Show(text, caption, MessageBoxButtons::Ok, MessageBoxIcon::Warning);
 }
 
+IncomingAnswer DialogCallPrompts::AskToAnswer(const std::string& caller) {
+  return answerBox_.Ask(caller, parent_);
+}
+
+void DialogCallPrompts::WithdrawAnswerQuestion() { answerBox_.Withdraw(); }
+
 }  // namespace qv

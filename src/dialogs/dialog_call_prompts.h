@@ -5,6 +5,7 @@
 
 #include "calling/call_prompts.h"
 #include "platform/widgets/qt_message_boxes.h"
+#include "dialogs/answer_call_box.h"
 
 class QWidget;
 
@@ -28,6 +29,9 @@ class DialogCallPrompts : public CallPrompts {
                         int& chosenCarrier) override;
   void ShowCarrierNotice(const std::string& text, const std::string& caption) override;
 
+  IncomingAnswer AskToAnswer(const std::string& caller) override;
+  void WithdrawAnswerQuestion() override;
+
  private:
   // Boxes of the owner window while there is one, else the program's.
   MessageBoxes& Boxes();
@@ -37,6 +41,7 @@ class DialogCallPrompts : public CallPrompts {
   MessageBoxes& boxes_;
   QWidget* parent_;
   std::unique_ptr<QtMessageBoxes> ownerBoxes_;
+  AnswerCallBox answerBox_;
 };
 
 }  // namespace qv

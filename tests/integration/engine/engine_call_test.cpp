@@ -256,19 +256,6 @@ TEST_F(EngineCallTest, NetworkTypesThatAvoidUdpCarrySipOverTcp) {
   }
 }
 
-// Lines of `pactl list short sink-inputs`: the streams playing on the peers' sound server.
-std::string PlayingStreams() {
-  const std::string command =
-      "PULSE_SERVER='" + GatewayEnvironment().at("PULSE_SERVER") + "' pactl list short sink-inputs";
-  std::string text;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) text += line;
-    ::pclose(pipe);
-  }
-  return text;
-}
-
 TEST_F(EngineCallTest, EndingSoundsAndKeyTonesPlayOnTheSoundServer) {
   namespace fs = std::filesystem;
   LoadedEngine engine;
@@ -289,6 +276,36 @@ TEST_F(EngineCallTest, EndingSoundsAndKeyTonesPlayOnTheSoundServer) {
   EXPECT_NE(engine->play_ending("", 1), 0) << "no file, no sound";
   EXPECT_EQ(engine->play_dialSound("5"), 0);
   EXPECT_NE(engine->play_dialSound(""), 0);
+}
+
+TEST_F(EngineCallTest, TheFarEndsRingingIsHeardOnTheSoundServer) {
+  LoadedEngine engine;
+  EXPECT_EQ(PlayingStreams(), "") << "nothing plays before";
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT_NOANSWER"), "demo", "demo1234");
+  ASSERT_TRUE(events.WaitForStatus(3, 10s)) << "the gateway did not ring";
+  EXPECT_TRUE(SomethingPlays(3s)) << "the ringback reached no sink";
+  EXPECT_FALSE(events.TraceContains("missing sound")) << "the bundled ringback is used";
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+}
+
+TEST_F(EngineCallTest, TheEngineKeepsNoCallLogAndItsFilesStayInItsFolder) {
+  namespace fs = std::filesystem;
+  LoadedEngine engine;
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s));
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+  const fs::path folder = engine.folder();
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    EXPECT_NE(entry.path().extension(), ".db") << "a database of the stack: " << entry.path();
+  }
+  // A folder name run together with a file name lands beside the folder.
+  const std::string prefix = folder.filename().string();
+  for (const auto& entry : fs::directory_iterator(folder.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name != prefix && name.rfind(prefix, 0) == 0) << "beside the folder: " << name;
+  }
 }
 
 TEST_F(EngineCallTest, NoQt5LibraryIsMappedIntoTheProcess) {

@@ -4,13 +4,16 @@
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace qv::testing {
 
@@ -25,7 +28,9 @@ void EventRecorder::Callback(std::uint32_t event, std::uint32_t value1, std::uin
     const auto* words = reinterpret_cast<const std::uint32_t*>(value2);
     recorded.statistics.assign(words, words + kCallStatisticsWords);
   }
-  if (event == kTarqEventTrace && value2) recorded.text = reinterpret_cast<const char*>(value2);
+  if ((event == kTarqEventTrace || (event == kTarqEventIncomingCall && value1 == 1)) && value2) {
+    recorded.text = reinterpret_cast<const char*>(value2);
+  }
   EventRecorder& self = Instance();
   {
     std::lock_guard guard(self.lock_);
@@ -116,6 +121,76 @@ std::uint16_t UnusedUdpPort() {
 void UseGatewaySound() {
   const std::string pulse = GatewayEnvironment().at("PULSE_SERVER");
   ::setenv("PULSE_SERVER", pulse.c_str(), 1);
+}
+
+std::string PlayingStreams() {
+  const std::string command =
+      "PULSE_SERVER='" + GatewayEnvironment().at("PULSE_SERVER") + "' pactl list short sink-inputs";
+  std::string text;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) text += line;
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+bool SomethingPlays(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (!PlayingStreams().empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+bool CallOffered(const std::vector<RecordedEvent>& events) {
+  for (const auto& e : events) {
+    if (e.event == kTarqEventIncomingCall && e.value1 == 1) return true;
+  }
+  return false;
+}
+
+bool OfferWithdrawn(const std::vector<RecordedEvent>& events) {
+  for (const auto& e : events) {
+    if (e.event == kTarqEventIncomingCall && e.value1 == 0) return true;
+  }
+  return false;
+}
+
+SippCaller::SippCaller(std::uint16_t enginePort, const std::string& scenarioFile) {
+  // demo/gateway/start copies the scenarios beside the env file it writes.
+  const char* envFile = std::getenv("QV_GATEWAY_ENV");
+  if (!envFile) throw std::runtime_error("QV_GATEWAY_ENV is not set: run through ctest");
+  const std::string scenario =
+      (std::filesystem::path(envFile).parent_path() / scenarioFile).string();
+  const std::string target = "127.0.0.1:" + std::to_string(enginePort);
+  const std::string local = std::to_string(UnusedUdpPort());
+  const std::string media = std::to_string(UnusedUdpPort());
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // sipp repaints its screen on stdout.
+    if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
+    ::execlp("sipp", "sipp", "-sf", scenario.c_str(), target.c_str(),
+             "-i", "127.0.0.1", "-p", local.c_str(), "-mp", media.c_str(), "-m", "1", "-d", "2000",
+             "-nostdin",
+             "-timeout", "30", "-timeout_error", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+}
+
+SippCaller::~SippCaller() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  Wait();
+}
+
+int SippCaller::Wait() {
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 LoadedEngine::LoadedEngine(const std::string& engineRc) {

@@ -19,7 +19,7 @@ struct RecordedEvent {
   std::uint32_t event;
   std::uint32_t value1;
   std::vector<std::uint32_t> statistics;  // event 4
-  std::string text;                       // event 3
+  std::string text;                       // event 3; event 5: the caller
 };
 
 // Collects events from the engine's threads.
@@ -73,5 +73,30 @@ class LoadedEngine {
 
 // Points the engine's sound at the peers' PulseAudio null sink.
 void UseGatewaySound();
+
+// Lines of `pactl list short sink-inputs`: the streams playing on the peers' sound server.
+std::string PlayingStreams();
+// Whether something plays there within `timeout`.
+bool SomethingPlays(std::chrono::milliseconds timeout);
+
+// True once event 5 offered a call (value 1 = 1).
+bool CallOffered(const std::vector<RecordedEvent>& events);
+
+// True once event 5 withdrew an offer (value 1 = 0).
+bool OfferWithdrawn(const std::vector<RecordedEvent>& events);
+
+// Runs one of the gateway's incoming-call scenarios against the engine's port, from ports
+// of its own; Wait gives sipp's exit status.
+class SippCaller {
+ public:
+  explicit SippCaller(std::uint16_t enginePort, const std::string& scenario = "incoming_uac.xml");
+  ~SippCaller();
+  SippCaller(const SippCaller&) = delete;
+  SippCaller& operator=(const SippCaller&) = delete;
+  int Wait();
+
+ private:
+  int pid_ = -1;
+};
 
 }  // namespace qv::testing

@@ -1,5 +1,5 @@
 // What the engine's events change: the display through each call state, the error table,
-// automatic redials, incoming calls and the handset's keys.
+// automatic redials and the handset's keys (incoming calls: incoming_call_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -355,31 +355,6 @@ TEST(AutomaticRedial, ServerBusyRedialsAtIdleEvenThoughItsErrorIsShown) {
   FailOnce(rig, 127);  // P4: shown (no redial rule on the error), redialled at idle
   EXPECT_TRUE(Contains(rig.screen.log, "messages Server busy.[P4]|"));
   EXPECT_EQ(rig.links.redials.size(), 1u);
-}
-
-TEST(IncomingCall, AnsweredOrRejectedByTheUser) {
-  for (MessageBoxAnswer answer : {MessageBoxAnswer::Yes, MessageBoxAnswer::No}) {
-    CallSessionRig rig;
-    rig.boxes.answers.push_back(answer);
-    rig.handlers->OnIncomingCall(1);
-    EXPECT_EQ(rig.boxes.texts, std::vector<std::string>{"Do you want to anwer the call?"});
-    EXPECT_TRUE(rig.screen.Has("front"));
-    EXPECT_EQ(rig.tarq.CallsStartingWith("Answer"),
-              std::vector<std::string>{answer == MessageBoxAnswer::Yes ? "Answer 1" : "Answer 2"});
-  }
-}
-
-TEST(IncomingCall, DoNotDisturbLeavesTheCallAlone) {
-  CallSessionRig rig;
-  rig.profile().SetDnd(1);
-  rig.handlers->OnIncomingCall(1);
-  CallSessionRig other;
-  other.handlers->OnIncomingCall(0);
-  for (CallSessionRig* r : {&rig, &other}) {
-    EXPECT_TRUE(r->boxes.texts.empty());
-    EXPECT_TRUE(r->tarq.CallsStartingWith("Answer").empty());
-    EXPECT_FALSE(r->screen.Has("front"));
-  }
 }
 
 TEST(HandsetKeys, HangUpHashAndDigits) {

@@ -25,6 +25,10 @@ std::string FaceName(DialKeyFace face) { return face == DialKeyFace::kDial ? "di
 
 void ScriptedService::InternetReadFile(ServiceRequest& request) {
   paths.push_back(request.path);
+  if (whileWaiting) {
+    auto during = whileWaiting;  // it may replace itself
+    during(request.path);
+  }
   request.replyLength = 0;
   for (const auto& [part, reply] : replies) {
     if (request.path.find(part) == std::string::npos) continue;
@@ -121,6 +125,20 @@ bool ScriptedPrompts::RunCarrierDialog(const std::string& number,
   offeredCarriers = ids;
   chosen = carrier;
   return carrierOk;
+}
+
+IncomingAnswer ScriptedPrompts::AskToAnswer(const std::string& caller) {
+  askedCallers.push_back(caller);
+  open_ = true;
+  withdrawn_ = false;
+  if (whileAsking) whileAsking();
+  open_ = false;
+  return withdrawn_ ? IncomingAnswer::kWithdrawn : incomingAnswer;
+}
+
+void ScriptedPrompts::WithdrawAnswerQuestion() {
+  ++withdrawals;
+  if (open_) withdrawn_ = true;
 }
 
 MessageBoxAnswer ScriptedBoxes::Show(const std::string& text, const std::string&,

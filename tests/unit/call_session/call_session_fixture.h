@@ -32,6 +32,8 @@ class ScriptedService : public ServicePackTransport {
  public:
   std::vector<std::string> paths;
   std::map<std::string, std::string> replies;  // path part -> XML
+  // Runs while a request waits for its reply, as the window's messages do then.
+  std::function<void(const std::string& path)> whileWaiting;
 
   void InternetReadFile(ServiceRequest& request) override;
   std::vector<std::string> PathsWith(const std::string& part) const;
@@ -110,6 +112,19 @@ struct ScriptedPrompts : CallPrompts {
     notices.push_back(text);
   }
   std::vector<std::string> notices;
+
+  // The answer question: what happens while it is open (the engine's messages), then the
+  // user's answer unless the question was withdrawn meanwhile.
+  IncomingAnswer incomingAnswer = IncomingAnswer::kAccept;
+  std::function<void()> whileAsking;
+  std::vector<std::string> askedCallers;
+  int withdrawals = 0;
+  IncomingAnswer AskToAnswer(const std::string& caller) override;
+  void WithdrawAnswerQuestion() override;
+
+ private:
+  bool open_ = false;
+  bool withdrawn_ = false;
 };
 
 struct ScriptedBoxes : MessageBoxes {

@@ -59,6 +59,24 @@ TEST_F(EngineEventsTest, WithAMainWindowEventsArePostedAsTheirMessages) {
   }
 }
 
+TEST_F(EngineEventsTest, AnOfferedCallersNumberIsCopiedBeforeTheCallbackReturns) {
+  SetMainWindow(&window);
+  {
+    std::string caller = "15550001111";
+    FromEngineThread(5, 1, reinterpret_cast<std::uintptr_t>(caller.c_str()));
+    caller.assign(caller.size(), 'x');  // the engine's text is gone after the callback
+  }
+  FromEngineThread(5, 0, 0);  // the caller gave up: the number stays for the queued offer
+  QCoreApplication::sendPostedEvents(&window);
+  ASSERT_EQ(window.received.size(), 2u);
+  EXPECT_EQ(window.received[0], (std::vector<std::uintptr_t>{0x900, 1, 0})) << "no pointer posted";
+  EXPECT_EQ(window.received[1], (std::vector<std::uintptr_t>{0x900, 0, 0}));
+  EXPECT_EQ(IncomingCallerNumber(), "15550001111");
+  const std::string tooLong(200, '5');
+  FromEngineThread(5, 1, reinterpret_cast<std::uintptr_t>(tooLong.c_str()));
+  EXPECT_EQ(IncomingCallerNumber(), std::string(64, '5')) << "bounded";
+}
+
 TEST_F(EngineEventsTest, WithoutAMainWindowOnlyTraceTextIsKept) {
   std::uint32_t words[26] = {};
   words[2] = 99;

@@ -371,6 +371,35 @@ TEST_F(MainWindowControllerTest, TheManagerHearsOfACallsEndOnlyAfterItConnected)
   controller->SetManagerSession(nullptr);
 }
 
+TEST_F(MainWindowControllerTest, ARingingCallShowsItsCallerUntilTheCallerGivesUp) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  SetIncomingCallerNumber("15550001111");
+  std::string shownWhileAsked, numberWhileAsked;
+  prompts.whileAsking = [&] {
+    shownWhileAsked = Text(kGroupLcd, LcdGroup::kMessage1);
+    numberWhileAsked = Text(kGroupLcd, LcdGroup::kPhoneNumber);
+    controller->HandleMessage(kMsgIncomingCall, 0, 0);  // the caller gives up
+  };
+  controller->HandleMessage(kMsgIncomingCall, 1, 0);
+  EXPECT_EQ(shownWhileAsked, LoadString(190));
+  EXPECT_EQ(numberWhileAsked, "15550001111");
+  EXPECT_EQ(prompts.withdrawals, 1);
+  EXPECT_TRUE(host.Logged("front"));
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kMessage1), LoadString(5));
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kPhoneNumber), "");
+}
+
+TEST_F(MainWindowControllerTest, SkinChangeWhileAnAnsweredCallIsSetUpShowsTheCaller) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  callEngine.session.callState = 3;
+  callEngine.session.incoming = true;
+  callEngine.session.destination = "15550001111";
+  controller->HandleMessage(kMsgSkinChanged, 0, 0);
+  ASSERT_NE(controller->skin(), nullptr);
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kMessage1), LoadString(190));
+  EXPECT_EQ(Text(kGroupLcd, LcdGroup::kPhoneNumber), "15550001111");
+}
+
 TEST_F(MainWindowControllerTest, MenuListsAreFoundBesideTheElementsOtherFlags) {
   OpenWith(QV_BUNDLED_IMAGE_DIR);
   // The settings list of a skin whose element also carries "hover" (8).

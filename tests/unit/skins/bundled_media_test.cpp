@@ -62,6 +62,7 @@ TEST_P(BundledSoundTest, IsAudiblePcmWave) {
 
 INSTANTIATE_TEST_SUITE_P(Bundled, BundledSoundTest,
                          ::testing::Values(Sound{"call.wav", 1.0, 6.0}, Sound{"busy.wav", 1.0, 6.0},
+                                           Sound{"ringback.wav", 1.0, 6.0},
                                            Sound{"thankyou.wav", 0.4, 3.0}),
                          [](const auto& info) {
                            std::string name = info.param.file;
