@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 
+#include "calling/ctarq_wrapper.h"
 #include "call_statistics_record.h"
 #include "sip_options.h"
 #include "wav_tone.h"
@@ -142,6 +144,8 @@ bool LinphonePhone::Start() {
   std::error_code error;
   fs::create_directories(folder_ + "/plugins", error);
   fs::create_directories(folder_ + "/recordings", error);
+  const char* recordings = std::getenv(kRecordingsFolderVariable);
+  recordingsFolder_ = recordings && *recordings ? recordings : folder_ + "/recordings";
   InstallLogRelayOnce();
   {
     std::lock_guard guard(g_logLock);
@@ -323,7 +327,7 @@ std::string LinphonePhone::NewRecordingPath() const {
   std::tm utc{};
   gmtime_r(&now, &utc);
   std::strftime(name, sizeof name, "call-%Y%m%d-%H%M%S.wav", &utc);
-  return folder_ + "/recordings/" + name;
+  return recordingsFolder_ + "/" + name;
 }
 
 bool LinphonePhone::Dial(const std::string& number, std::int32_t mode, std::int32_t route) {
@@ -713,6 +717,9 @@ std::uint32_t LinphonePhone::CheckDevices(std::uint32_t playId, std::uint32_t re
 
 void LinphonePhone::StartRecording() {
   if (current_ && current_->connected && current_->call) {
+    // The user's folder is made when the first recording needs it.
+    std::error_code error;
+    std::filesystem::create_directories(recordingsFolder_, error);
     current_->call->startRecording();
     Trace(2, "recording to " + current_->call->getParams()->getRecordFile());
   }

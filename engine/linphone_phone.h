@@ -102,6 +102,7 @@ class LinphonePhone {
 
   EventSink sink_;
   std::string folder_;
+  std::string recordingsFolder_;
   std::shared_ptr<linphone::Core> core_;
   std::shared_ptr<CoreEventRelay> relay_;
   PhoneTimings timings_;
