@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "engine_harness.h"
 #include "wav_tone.h"
@@ -176,28 +177,39 @@ TEST_F(EngineCallTest, WithoutSoundTheFileDeviceStillCarriesTheCall) {
   EXPECT_GT(statistics[5], 10u) << "the file device sends RTP";
 }
 
-TEST_F(EngineCallTest, RecordingWritesTheCallToAWaveFile) {
-  LoadedEngine engine;
-  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
-  ASSERT_TRUE(events.WaitForStatus(4, 10s));
-  std::this_thread::sleep_for(200ms);
-  ASSERT_EQ(engine->RecordStart(), 0);
-  std::this_thread::sleep_for(1000ms);
-  ASSERT_EQ(engine->RecordStop(), 0);
-  engine->Hangup();
-  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+TEST_F(EngineCallTest, RecordingWritesTheCallToAWaveFileInTheFolderItIsTold) {
   namespace fs = std::filesystem;
-  std::vector<fs::path> recordings;
-  for (const auto& entry : fs::directory_iterator(engine.folder() + "/recordings")) {
-    if (entry.path().extension() == ".wav") recordings.push_back(entry.path());
+  const fs::path told = fs::temp_directory_path() /
+                        ("qv-recordings-" + std::to_string(::getpid())) / "My Recordings";
+  fs::remove_all(told.parent_path());
+  // Without a folder told: "recordings" in the engine's own folder.
+  for (const std::string& folder : {std::string(), told.string()}) {
+    if (folder.empty()) ::unsetenv(kRecordingsFolderVariable);
+    else ::setenv(kRecordingsFolderVariable, folder.c_str(), 1);
+    LoadedEngine engine;
+    const fs::path expected = folder.empty() ? fs::path(engine.folder()) / "recordings" : told;
+    Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
+    ASSERT_TRUE(events.WaitForStatus(4, 10s));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(engine->RecordStart(), 0);
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_EQ(engine->RecordStop(), 0);
+    engine->Hangup();
+    ASSERT_TRUE(events.WaitForStatus(1, 10s));
+    ::unsetenv(kRecordingsFolderVariable);
+    std::vector<fs::path> recordings;
+    for (const auto& entry : fs::directory_iterator(expected)) {
+      if (entry.path().extension() == ".wav") recordings.push_back(entry.path());
+    }
+    ASSERT_EQ(recordings.size(), 1u) << expected;
+    std::ifstream file(recordings[0], std::ios::binary);
+    char riff[4] = {};
+    file.read(riff, 4);
+    EXPECT_EQ(std::string(riff, 4), "RIFF");
+    // A second of 8 kHz 16-bit audio, both sides mixed: well over 8 KB.
+    EXPECT_GT(fs::file_size(recordings[0]), 8000u);
   }
-  ASSERT_EQ(recordings.size(), 1u);
-  std::ifstream file(recordings[0], std::ios::binary);
-  char riff[4] = {};
-  file.read(riff, 4);
-  EXPECT_EQ(std::string(riff, 4), "RIFF");
-  // A second of 8 kHz 16-bit audio, both sides mixed: well over 8 KB.
-  EXPECT_GT(fs::file_size(recordings[0]), 8000u);
+  fs::remove_all(told.parent_path());
 }
 
 TEST_F(EngineCallTest, NetworkTypesThatAvoidUdpCarrySipOverTcp) {
