@@ -633,15 +633,35 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
   }
 }
 
-bool LinphonePhone::GetVolume(SoundDirection direction, std::uint16_t& volume) {
-  const int index = direction == SoundDirection::Play ? 0 : 1;
-  volume = volumes_[index];
-  if (!core_) return true;
-  const std::string id = direction == SoundDirection::Play ? core_->getPlaybackDevice()
-                                                            : core_->getCaptureDevice();
+MSSndCard* LinphonePhone::LevelCard(int index) {
+  if (!core_) return nullptr;
+  const std::string id = index == 0 ? core_->getPlaybackDevice() : core_->getCaptureDevice();
   MSSndCardManager* manager =
       ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
   MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
+  if (!card) return nullptr;
+  const MSSndCardMixerElem element = index == 0 ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE;
+  const std::string key = id + (index == 0 ? "/play" : "/record");
+  auto known = levelControls_.find(key);
+  if (known == levelControls_.end()) {
+    // A missing mixer control reads 0 through the ALSA wrapper (the "PCM" control of a
+    // sound server's ALSA device, say) and takes nothing that is set: a 0 is tried with
+    // 1 % and put back.
+    int level = ms_snd_card_get_level(card, element);
+    if (level == 0) {
+      ms_snd_card_set_level(card, element, 1);
+      level = ms_snd_card_get_level(card, element);
+      ms_snd_card_set_level(card, element, 0);
+    }
+    known = levelControls_.emplace(key, level > 0).first;
+  }
+  return known->second ? card : nullptr;
+}
+
+bool LinphonePhone::GetVolume(SoundDirection direction, std::uint16_t& volume) {
+  const int index = direction == SoundDirection::Play ? 0 : 1;
+  volume = volumes_[index];
+  MSSndCard* card = LevelCard(index);
   if (card) {
     const int level = ms_snd_card_get_level(
         card, direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE);
@@ -654,14 +674,9 @@ void LinphonePhone::SetVolume(SoundDirection direction, std::uint16_t volume) {
   const int index = direction == SoundDirection::Play ? 0 : 1;
   volumes_[index] = volume;
   if (!core_) return;
-  const std::string id = direction == SoundDirection::Play ? core_->getPlaybackDevice()
-                                                            : core_->getCaptureDevice();
-  MSSndCardManager* manager =
-      ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
-  MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
   const MSSndCardMixerElem element =
       direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE;
-  if (card && ms_snd_card_get_level(card, element) >= 0) {
+  if (MSSndCard* card = LevelCard(index)) {
     ms_snd_card_set_level(card, element, volume * 100 / 65535);
     seenLevels_[index] = ms_snd_card_get_level(card, element);
   } else if (direction == SoundDirection::Play) {
@@ -676,10 +691,7 @@ void LinphonePhone::WatchVolumes() {
   if (!core_ || watchPaused_) return;
   for (int index = 0; index < 2; ++index) {
     const SoundDirection direction = index == 0 ? SoundDirection::Play : SoundDirection::Record;
-    const std::string id = index == 0 ? core_->getPlaybackDevice() : core_->getCaptureDevice();
-    MSSndCardManager* manager =
-        ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
-    MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
+    MSSndCard* card = LevelCard(index);
     if (!card) continue;
     const int level = ms_snd_card_get_level(
         card, direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE);

@@ -241,6 +241,37 @@ TEST_F(EngineCallTest, NetworkTypesThatAvoidUdpCarrySipOverTcp) {
   }
 }
 
+// What the speaker and microphone sliders show is what is in force on every device, with
+// or without a mixer control of its own (a sound server's ALSA device has none).
+TEST_F(EngineCallTest, VolumesReadBackAsTheyAreInForceOnEveryDevice) {
+  LoadedEngine engine;
+  char name[260] = {};
+  int devices = 0;
+  for (std::uint32_t id = 0; id < 16 && engine->get_playDeviceName(id, name) == 0; ++id) {
+    ++devices;
+    std::uint32_t problems = 0;
+    engine->get_checkAudioDevice(nullptr, id, id, &problems);
+    std::uint16_t play = 0, record = 0;
+    ASSERT_EQ(engine->get_playVolume(&play), 0);
+    ASSERT_EQ(engine->get_recordVolume(&record), 0);
+    const std::uint16_t before[2] = {play, record};
+    for (const std::uint16_t volume : {std::uint16_t{20000}, std::uint16_t{65535}}) {
+      engine->put_playVolume(volume);
+      engine->put_recordVolume(volume);
+      engine->get_playVolume(&play);
+      engine->get_recordVolume(&record);
+      // A mixer control keeps whole percents, each way rounded down.
+      EXPECT_NEAR(play, volume, 1311) << name;
+      if ((problems & 2) == 0) {
+        EXPECT_NEAR(record, volume, 1311) << name;
+      }
+    }
+    engine->put_playVolume(before[0]);
+    engine->put_recordVolume(before[1]);
+  }
+  EXPECT_GT(devices, 0);
+}
+
 // Lines of `pactl list short sink-inputs`: the streams playing on the peers' sound server.
 std::string PlayingStreams() {
   const std::string command =
