@@ -77,7 +77,7 @@ void RecordWindow::ShowSavedRecording() {
     savedNote_->setText(tr("No recording was found in %1.").arg(shownFolder));
   } else {
     savedNote_->setText(
-        tr("Saved as %1 in %2").arg(QFileInfo(lastRecording_).fileName(), shownFolder));
+        tr("Saved as %1\nin %2").arg(QFileInfo(lastRecording_).fileName(), shownFolder));
   }
   savedNote_->setToolTip(lastRecording_.isEmpty() ? shownFolder
                                                   : QDir::toNativeSeparators(lastRecording_));

@@ -119,7 +119,7 @@ TEST(RecordWindow, AfterARecordingItNamesTheFileAndOpensItsFolder) {
     const char* noteHas;
     const char* file;
   };
-  const Case cases[] = {{true, "Saved as call-1.wav in ", "call-1.wav"},
+  const Case cases[] = {{true, "Saved as call-1.wav\nin ", "call-1.wav"},
                         {false, "No recording was found in ", ""}};
   for (const Case& c : cases) {
     ScriptedRecording engine;
