@@ -139,7 +139,8 @@ bool Application::RunOnePass(bool firstPass) {
 
 void Application::KeepOrForgetCredentials(const SignInDialogResult& result) {
   const Profile& profile = parts_.profile;
-  // A guest has no account of its own: the remembered one stays for the next start.
+  // A session without a confirmed account (a guest login, or one the service let go on as
+  // a guest) has nothing to remember: the remembered account stays for the next start.
   if (GuestMode()) return;
   profile.SetRememberPassword(result.rememberPassword ? 1 : 0);
   if (result.rememberPassword) {

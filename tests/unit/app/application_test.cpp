@@ -347,6 +347,25 @@ TEST_F(ApplicationTest, RememberedAccountAfterASignIn) {
   }
 }
 
+TEST_F(ApplicationTest, ARestartedGuestSessionStillLeavesTheRememberedAccount) {
+  Installed();
+  profile.SetCredentials("alice", "alicepw");
+  profile.SetRememberPassword(1);
+  SetGuestMode(1);
+  SignInDialogResult again = Accepted(kGuestFieldText, kGuestFieldText, true);
+  ui.signIns = {Accepted(kGuestFieldText, kGuestFieldText, false), again};
+  ui.mainWindowEndings = {[] { Startup().ExitAfterMainWindow = 0; }};  // a language change
+  Run();
+  ASSERT_EQ(ui.inputs.size(), 2u);
+  EXPECT_TRUE(ui.inputs[1].autoSignIn);
+  EXPECT_EQ(ui.inputs[1].user, kGuestFieldText);
+  std::string user, password;
+  ASSERT_EQ(profile.GetCredentials(user, password), 1);
+  EXPECT_EQ(user, "alice");
+  EXPECT_EQ(password, "alicepw");
+  EXPECT_EQ(profile.GetRememberPassword(), 1);
+}
+
 TEST_F(ApplicationTest, ExitFromTheMainWindowEndsWithTheUpdaterSteps) {
   Installed();
   const QString folder = temp_.filePath("install");
