@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <optional>
 
+#include "calling/ctarq_wrapper.h"
 #include "call_statistics_record.h"
 #include "sip_options.h"
 #include "wav_tone.h"
@@ -178,6 +180,8 @@ bool LinphonePhone::Start() {
   std::error_code error;
   fs::create_directories(folder_ + "/plugins", error);
   fs::create_directories(folder_ + "/recordings", error);
+  const char* recordings = std::getenv(kRecordingsFolderVariable);
+  recordingsFolder_ = recordings && *recordings ? recordings : folder_ + "/recordings";
   InstallLogRelayOnce();
   {
     std::lock_guard guard(g_logLock);
@@ -383,7 +387,7 @@ std::string LinphonePhone::NewRecordingPath() const {
   std::tm utc{};
   gmtime_r(&now, &utc);
   std::strftime(name, sizeof name, "call-%Y%m%d-%H%M%S.wav", &utc);
-  return folder_ + "/recordings/" + name;
+  return recordingsFolder_ + "/" + name;
 }
 
 bool LinphonePhone::Dial(const std::string& number, std::int32_t mode, std::int32_t route) {
@@ -702,15 +706,35 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
   }
 }
 
-bool LinphonePhone::GetVolume(SoundDirection direction, std::uint16_t& volume) {
-  const int index = direction == SoundDirection::Play ? 0 : 1;
-  volume = volumes_[index];
-  if (!core_) return true;
-  const std::string id = direction == SoundDirection::Play ? core_->getPlaybackDevice()
-                                                            : core_->getCaptureDevice();
+MSSndCard* LinphonePhone::LevelCard(int index) {
+  if (!core_) return nullptr;
+  const std::string id = index == 0 ? core_->getPlaybackDevice() : core_->getCaptureDevice();
   MSSndCardManager* manager =
       ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
   MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
+  if (!card) return nullptr;
+  const MSSndCardMixerElem element = index == 0 ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE;
+  const std::string key = id + (index == 0 ? "/play" : "/record");
+  auto known = levelControls_.find(key);
+  if (known == levelControls_.end()) {
+    // A missing mixer control reads 0 through the ALSA wrapper (the "PCM" control of a
+    // sound server's ALSA device, say) and takes nothing that is set: a 0 is tried with
+    // 1 % and put back.
+    int level = ms_snd_card_get_level(card, element);
+    if (level == 0) {
+      ms_snd_card_set_level(card, element, 1);
+      level = ms_snd_card_get_level(card, element);
+      ms_snd_card_set_level(card, element, 0);
+    }
+    known = levelControls_.emplace(key, level > 0).first;
+  }
+  return known->second ? card : nullptr;
+}
+
+bool LinphonePhone::GetVolume(SoundDirection direction, std::uint16_t& volume) {
+  const int index = direction == SoundDirection::Play ? 0 : 1;
+  volume = volumes_[index];
+  MSSndCard* card = LevelCard(index);
   if (card) {
     const int level = ms_snd_card_get_level(
         card, direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE);
@@ -723,14 +747,9 @@ void LinphonePhone::SetVolume(SoundDirection direction, std::uint16_t volume) {
   const int index = direction == SoundDirection::Play ? 0 : 1;
   volumes_[index] = volume;
   if (!core_) return;
-  const std::string id = direction == SoundDirection::Play ? core_->getPlaybackDevice()
-                                                            : core_->getCaptureDevice();
-  MSSndCardManager* manager =
-      ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
-  MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
   const MSSndCardMixerElem element =
       direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE;
-  if (card && ms_snd_card_get_level(card, element) >= 0) {
+  if (MSSndCard* card = LevelCard(index)) {
     ms_snd_card_set_level(card, element, volume * 100 / 65535);
     seenLevels_[index] = ms_snd_card_get_level(card, element);
   } else if (direction == SoundDirection::Play) {
@@ -745,10 +764,7 @@ void LinphonePhone::WatchVolumes() {
   if (!core_ || watchPaused_) return;
   for (int index = 0; index < 2; ++index) {
     const SoundDirection direction = index == 0 ? SoundDirection::Play : SoundDirection::Record;
-    const std::string id = index == 0 ? core_->getPlaybackDevice() : core_->getCaptureDevice();
-    MSSndCardManager* manager =
-        ms_factory_get_snd_card_manager(linphone_core_get_ms_factory(core_->cPtr()));
-    MSSndCard* card = ms_snd_card_manager_get_card(manager, id.c_str());
+    MSSndCard* card = LevelCard(index);
     if (!card) continue;
     const int level = ms_snd_card_get_level(
         card, direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE);
@@ -786,6 +802,9 @@ std::uint32_t LinphonePhone::CheckDevices(std::uint32_t playId, std::uint32_t re
 
 void LinphonePhone::StartRecording() {
   if (current_ && current_->connected && current_->call) {
+    // The user's folder is made when the first recording needs it.
+    std::error_code error;
+    std::filesystem::create_directories(recordingsFolder_, error);
     current_->call->startRecording();
     Trace(2, "recording to " + current_->call->getParams()->getRecordFile());
   }

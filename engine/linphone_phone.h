@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,11 @@ class Core;
 class Call;
 }  // namespace linphone
 
+struct _MSSndCard;
+
 namespace qv::engine {
+
+using MSSndCard = ::_MSSndCard;
 
 // (event, value 1, value 2) towards the program.
 using EventSink = std::function<void(std::uint32_t, std::uint32_t, std::uintptr_t)>;
@@ -104,10 +109,14 @@ class LinphonePhone {
   std::string NewRecordingPath() const;
   void ReadTimings();
   void UseRingSounds();
+  // The sound card in use for direction `index` (0 play, 1 record) when it has a level
+  // control of its own, else null (the stream's gain is the volume then).
+  MSSndCard* LevelCard(int index);
 
   EventSink sink_;
   std::string folder_;
   std::string soundFolder_;
+  std::string recordingsFolder_;
   std::shared_ptr<linphone::Core> core_;
   std::shared_ptr<CoreEventRelay> relay_;
   PhoneTimings timings_;
@@ -136,6 +145,7 @@ class LinphonePhone {
   bool watchPaused_ = false;
   std::uint16_t volumes_[2] = {65535, 65535};
   int seenLevels_[2] = {-1, -1};
+  std::map<std::string, bool> levelControls_;  // card id and direction: has a real control
 };
 
 }  // namespace qv::engine

@@ -1,6 +1,7 @@
 // application.cpp  start-up in its fixed order; every window runs modally from here.
 #include "app/application.h"
 
+#include "app/recordings_folder.h"
 #include "app/startup_state.h"
 #include "app/system_probe.h"
 #include "base/string_table.h"
@@ -8,6 +9,7 @@
 #include "packs/language_pack_manager.h"
 #include "packs/update_handover.h"
 #include "platform/message_box.h"
+#include "service/guest_mode.h"
 #include "settings/profile.h"
 
 namespace qv {
@@ -34,6 +36,7 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
     return false;
   }
   DetectOperatingSystem();
+  TellEngineTheRecordingsFolder(RecordingsFolder(parts_.profile));
   buffers_ = ParseCommandLine(arguments);
   parts_.languages.ListInstalledPacks();
 
@@ -52,6 +55,9 @@ void Application::PrepareNetwork(bool firstPass) {
     parts_.ui.RunAudioWizard();
     parts_.engine.PauseCheckPhoneState(false);
     parts_.ui.RunNetworkWizard();
+    // A wizard that ended without a detected type (cancelled, or none on this platform)
+    // leaves the network unknown: the first sign-in finds it.
+    if (OutsideNetworkTypes(profile.GetOrgNetworkType())) state.NetworkDetectPending = 1;
     return;
   }
   if (!firstPass) {
@@ -115,9 +121,8 @@ bool Application::RunOnePass(bool firstPass) {
   location_ = result.location;
   profile.SetLocation(result.location);
   profile.SetHostname(buffers_.host);
-  profile.SetRememberPassword(result.rememberPassword ? 1 : 0);
   TraceLog(kTraceInfo, "Host: %s", buffers_.host.c_str());
-  if (result.rememberPassword) profile.SetCredentials(result.user, result.password);
+  KeepOrForgetCredentials(result);
   buffers_.user = Cut(result.user, kUserBufferSize);
   buffers_.password = Cut(result.password, kPasswordBufferSize);
 
@@ -130,6 +135,20 @@ bool Application::RunOnePass(bool firstPass) {
   }
   state.ExitAfterMainWindow = 1;
   return true;
+}
+
+void Application::KeepOrForgetCredentials(const SignInDialogResult& result) {
+  const Profile& profile = parts_.profile;
+  // A session without a confirmed account (a guest login, or one the service let go on as
+  // a guest) has nothing to remember: the remembered account stays for the next start.
+  if (GuestMode()) return;
+  profile.SetRememberPassword(result.rememberPassword ? 1 : 0);
+  if (result.rememberPassword) {
+    profile.SetCredentials(result.user, result.password);
+  } else {
+    // Not to be remembered: the password goes; the user ID alone is no secret.
+    profile.ForgetPassword();
+  }
 }
 
 void Application::ShutDown() {

@@ -99,6 +99,7 @@ class Application {
  private:
   void PrepareNetwork(bool firstPass);
   bool RunOnePass(bool firstPass);  // false leaves the loop
+  void KeepOrForgetCredentials(const SignInDialogResult& result);
   void ShutDown();
 
   ApplicationParts parts_;

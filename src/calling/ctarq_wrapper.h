@@ -99,5 +99,8 @@ inline constexpr const char* kStCreateTarqSymbol = "stCreateTarq";
 inline constexpr const char* kStCloseTarqSymbol = "stCloseTarq";
 inline constexpr const char* kLibraryFileVersionSymbol = "GetLibraryFileVersion";
 inline constexpr const char* kEngineLibraryName = "libqvusvscp.so.4";
+// Read by Initialize: the folder call recordings go to (default: "recordings" in the
+// engine's own folder).
+inline constexpr const char* kRecordingsFolderVariable = "QV_RECORDINGS_DIR";
 
 }  // namespace qv

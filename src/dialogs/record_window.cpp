@@ -1,17 +1,30 @@
 // record_window.cpp  start and stop recording; the window drags from anywhere.
 #include "dialogs/record_window.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qv {
 namespace {
 
 constexpr int kConnectedState = 4;
 constexpr int kIndicatorSize = 24;
+constexpr int kNoteWidth = 300;
+// File times can be coarser than a second.
+constexpr int kTimeSlackSeconds = 2;
+
+// The newest file of `folder` written since `since`; empty when there is none.
+QString NewestFileSince(const QString& folder, const QDateTime& since) {
+  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Time);
+  if (files.isEmpty() || files.first().lastModified() < since) return {};
+  return files.first().absoluteFilePath();
+}
 
 }  // namespace
 
@@ -27,10 +40,49 @@ RecordWindow::RecordWindow(int engineGeneration, RecordingControl& control, QWid
   button_ = new QPushButton(tr("Record"), this);
   button_->setObjectName(QString::number(kRecordButton));
   connect(button_, &QPushButton::clicked, this, &RecordWindow::Toggle);
-  auto* row = new QHBoxLayout(this);
+  savedNote_ = new QLabel(this);
+  savedNote_->setObjectName(kSavedNoteName);
+  savedNote_->setWordWrap(true);
+  savedNote_->setFixedWidth(kNoteWidth);
+  savedNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  openFolder_ = new QPushButton(tr("Open Folder"), this);
+  openFolder_->setObjectName(kOpenFolderName);
+  connect(openFolder_, &QPushButton::clicked, this,
+          [this] { control_.OpenFolder(control_.RecordingsFolder()); });
+  auto* column = new QVBoxLayout(this);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  auto* row = new QHBoxLayout;
   row->addWidget(animation_);
   row->addWidget(button_);
+  column->addLayout(row);
+  column->addWidget(savedNote_);
+  column->addWidget(openFolder_, 0, Qt::AlignRight);
+  ClearSavedRecording();
   ShowRecording(false);
+  adjustSize();
+}
+
+void RecordWindow::ClearSavedRecording() {
+  lastRecording_.clear();
+  savedNote_->clear();
+  savedNote_->hide();
+  openFolder_->hide();
+}
+
+void RecordWindow::ShowSavedRecording() {
+  const QString folder = QString::fromStdString(control_.RecordingsFolder());
+  lastRecording_ = NewestFileSince(folder, recordingStarted_.addSecs(-kTimeSlackSeconds));
+  const QString shownFolder = QDir::toNativeSeparators(folder);
+  if (lastRecording_.isEmpty()) {
+    savedNote_->setText(tr("No recording was found in %1.").arg(shownFolder));
+  } else {
+    savedNote_->setText(
+        tr("Saved as %1\nin %2").arg(QFileInfo(lastRecording_).fileName(), shownFolder));
+  }
+  savedNote_->setToolTip(lastRecording_.isEmpty() ? shownFolder
+                                                  : QDir::toNativeSeparators(lastRecording_));
+  savedNote_->show();
+  openFolder_->show();
   adjustSize();
 }
 
@@ -54,11 +106,26 @@ void RecordWindow::HideWindow() {
   StopIfRecording();
 }
 
+void RecordWindow::CallConnected() {
+  if (inert_) return;
+  if (callOver_) ClearSavedRecording();  // a new call: the last one's note has been seen
+  callOver_ = false;
+  ShowWindow();
+}
+
+void RecordWindow::CallOver() {
+  if (inert_) return;
+  callOver_ = true;
+  StopIfRecording();
+  if (savedNote_->isHidden()) hide();
+}
+
 void RecordWindow::StopIfRecording() {
   if (!recording_) return;
   control_.StopRecording();
   recording_ = false;
   ShowRecording(false);
+  ShowSavedRecording();
 }
 
 void RecordWindow::Toggle() {
@@ -68,6 +135,7 @@ void RecordWindow::Toggle() {
     return;
   }
   if (control_.CallState() != kConnectedState) return;
+  recordingStarted_ = QDateTime::currentDateTime();
   control_.StartRecording();
   recording_ = true;
   ShowRecording(true);

@@ -223,7 +223,8 @@ int ServiceClient::ParseClientInfo(const ServiceRequest& request, const std::str
   serviceUnreachable_ = 0;
   int parsed = Parse(request, account_);
   if (parsed == 1) {
-    profile_.SetUserNumber(userId, account_.accountNumber);
+    // A guest signs in with the asterisks of the sign-in fields: no account to number.
+    if (!GuestMode()) profile_.SetUserNumber(userId, account_.accountNumber);
     return 1;
   }
   if (parsed < 0) serviceUnreachable_ = 1;

@@ -94,6 +94,10 @@ int Profile::SetCredentials(const std::string& user, const std::string& password
   return SetProtectedPair("USERNAME", "PASSWORD", user, password);
 }
 
+int Profile::ForgetPassword() const {
+  return store_.DeleteValue(Root::User, kProgramKey, "PASSWORD");
+}
+
 int Profile::GetProxyCredentials(std::string& user, std::string& password,
                                  std::size_t capacity) const {
   return GetProtectedPair("PROXYUSERID", "PROXYPWD", user, password, capacity);

@@ -60,7 +60,10 @@ namespace qv {
   /* Installation settings (ours): ports of the account service for plain and secure  \
      requests, so a service can run on unprivileged ports. */                         \
   X(ServiceHttpPort, "SERVICE HTTP PORT", Machine, 80)          \
-  X(ServiceHttpsPort, "SERVICE HTTPS PORT", Machine, 443)
+  X(ServiceHttpsPort, "SERVICE HTTPS PORT", Machine, 443)        \
+  /* Installation setting (ours): 1 = call recordings go to the user's own music (or   \
+     documents) folder, as a per-user install sets it; 0 = beside the voice engine. */ \
+  X(RecordingsInUserFolder, "RECORDINGS IN USER FOLDER", User, 0)
 
 // Text values in the clear: accessor name, value name, scope, default.
 #define QV_PROFILE_TEXTS(X)                               \
@@ -104,6 +107,8 @@ class Profile {
   // the outputs only when both values were read and unprotected and fit `capacity` bytes.
   int GetCredentials(std::string& user, std::string& password, std::size_t capacity = 21) const;
   int SetCredentials(const std::string& user, const std::string& password) const;
+  // Drops the stored "PASSWORD" and keeps "USERNAME". 1 when a password was stored.
+  int ForgetPassword() const;
   int GetProxyCredentials(std::string& user, std::string& password,
                           std::size_t capacity = 21) const;
   int SetProxyCredentials(const std::string& user, const std::string& password) const;

@@ -2,10 +2,13 @@
 // one UI thread; hiding either into the tray never ends its run.
 #include "app/ui/qt_startup.h"
 
+#include <QDesktopServices>
 #include <QProcess>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 
+#include "app/recordings_folder.h"
 #include "app/system_probe.h"
 #include "app/ui/main_window.h"
 #include "app/voice_engine_sign_in.h"
@@ -60,13 +63,19 @@ namespace {
 // The record window's view of the voice engine.
 class VoiceEngineRecording : public RecordingControl {
  public:
-  explicit VoiceEngineRecording(VoiceEngine& voice) : voice_(voice) {}
+  VoiceEngineRecording(VoiceEngine& voice, std::string folder)
+      : voice_(voice), folder_(std::move(folder)) {}
   int CallState() override { return voice_.GetCallState(); }
   void StartRecording() override { voice_.StartRecording(); }
   void StopRecording() override { voice_.StopRecording(); }
+  std::string RecordingsFolder() override { return folder_; }
+  void OpenFolder(const std::string& folder) override {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+  }
 
  private:
   VoiceEngine& voice_;
+  std::string folder_;
 };
 
 }  // namespace
@@ -86,7 +95,7 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
   QtDesktopShell shell;
   AccountPages pages(voice->serviceClient(), shell);
   VoiceEngineWindowLink link(*voice);
-  VoiceEngineRecording recording(*voice);
+  VoiceEngineRecording recording(*voice, RecordingsFolder(profile_));
   DialogCallPrompts prompts(*voice, profile_, engine_.boxes(), nullptr);
   ClientEnvironment environment;
   environment.osKind = DetectOperatingSystem();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "engine_harness.h"
 #include "wav_tone.h"
@@ -203,28 +204,39 @@ TEST_F(EngineCallTest, WithoutSoundTheFileDeviceStillCarriesTheCall) {
   EXPECT_GT(statistics[5], 10u) << "the file device sends RTP";
 }
 
-TEST_F(EngineCallTest, RecordingWritesTheCallToAWaveFile) {
-  LoadedEngine engine;
-  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
-  ASSERT_TRUE(events.WaitForStatus(4, 10s));
-  std::this_thread::sleep_for(200ms);
-  ASSERT_EQ(engine->RecordStart(), 0);
-  std::this_thread::sleep_for(1000ms);
-  ASSERT_EQ(engine->RecordStop(), 0);
-  engine->Hangup();
-  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+TEST_F(EngineCallTest, RecordingWritesTheCallToAWaveFileInTheFolderItIsTold) {
   namespace fs = std::filesystem;
-  std::vector<fs::path> recordings;
-  for (const auto& entry : fs::directory_iterator(engine.folder() + "/recordings")) {
-    if (entry.path().extension() == ".wav") recordings.push_back(entry.path());
+  const fs::path told = fs::temp_directory_path() /
+                        ("qv-recordings-" + std::to_string(::getpid())) / "My Recordings";
+  fs::remove_all(told.parent_path());
+  // Without a folder told: "recordings" in the engine's own folder.
+  for (const std::string& folder : {std::string(), told.string()}) {
+    if (folder.empty()) ::unsetenv(kRecordingsFolderVariable);
+    else ::setenv(kRecordingsFolderVariable, folder.c_str(), 1);
+    LoadedEngine engine;
+    const fs::path expected = folder.empty() ? fs::path(engine.folder()) / "recordings" : told;
+    Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
+    ASSERT_TRUE(events.WaitForStatus(4, 10s));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(engine->RecordStart(), 0);
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_EQ(engine->RecordStop(), 0);
+    engine->Hangup();
+    ASSERT_TRUE(events.WaitForStatus(1, 10s));
+    ::unsetenv(kRecordingsFolderVariable);
+    std::vector<fs::path> recordings;
+    for (const auto& entry : fs::directory_iterator(expected)) {
+      if (entry.path().extension() == ".wav") recordings.push_back(entry.path());
+    }
+    ASSERT_EQ(recordings.size(), 1u) << expected;
+    std::ifstream file(recordings[0], std::ios::binary);
+    char riff[4] = {};
+    file.read(riff, 4);
+    EXPECT_EQ(std::string(riff, 4), "RIFF");
+    // A second of 8 kHz 16-bit audio, both sides mixed: well over 8 KB.
+    EXPECT_GT(fs::file_size(recordings[0]), 8000u);
   }
-  ASSERT_EQ(recordings.size(), 1u);
-  std::ifstream file(recordings[0], std::ios::binary);
-  char riff[4] = {};
-  file.read(riff, 4);
-  EXPECT_EQ(std::string(riff, 4), "RIFF");
-  // A second of 8 kHz 16-bit audio, both sides mixed: well over 8 KB.
-  EXPECT_GT(fs::file_size(recordings[0]), 8000u);
+  fs::remove_all(told.parent_path());
 }
 
 TEST_F(EngineCallTest, NetworkTypesThatAvoidUdpCarrySipOverTcp) {
@@ -254,6 +266,37 @@ TEST_F(EngineCallTest, NetworkTypesThatAvoidUdpCarrySipOverTcp) {
     EXPECT_GT(statistics[2], 10u) << "the media still flow over UDP";
     events.Clear();
   }
+}
+
+// What the speaker and microphone sliders show is what is in force on every device, with
+// or without a mixer control of its own (a sound server's ALSA device has none).
+TEST_F(EngineCallTest, VolumesReadBackAsTheyAreInForceOnEveryDevice) {
+  LoadedEngine engine;
+  char name[260] = {};
+  int devices = 0;
+  for (std::uint32_t id = 0; id < 16 && engine->get_playDeviceName(id, name) == 0; ++id) {
+    ++devices;
+    std::uint32_t problems = 0;
+    engine->get_checkAudioDevice(nullptr, id, id, &problems);
+    std::uint16_t play = 0, record = 0;
+    ASSERT_EQ(engine->get_playVolume(&play), 0);
+    ASSERT_EQ(engine->get_recordVolume(&record), 0);
+    const std::uint16_t before[2] = {play, record};
+    for (const std::uint16_t volume : {std::uint16_t{20000}, std::uint16_t{65535}}) {
+      engine->put_playVolume(volume);
+      engine->put_recordVolume(volume);
+      engine->get_playVolume(&play);
+      engine->get_recordVolume(&record);
+      // A mixer control keeps whole percents, each way rounded down.
+      EXPECT_NEAR(play, volume, 1311) << name;
+      if ((problems & 2) == 0) {
+        EXPECT_NEAR(record, volume, 1311) << name;
+      }
+    }
+    engine->put_playVolume(before[0]);
+    engine->put_recordVolume(before[1]);
+  }
+  EXPECT_GT(devices, 0);
 }
 
 TEST_F(EngineCallTest, EndingSoundsAndKeyTonesPlayOnTheSoundServer) {

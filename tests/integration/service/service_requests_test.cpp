@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
+#include <QDirIterator>
+#include <QSettings>
 
 #include "base/last_error_code.h"
 #include "demo_service_process.h"
@@ -254,6 +256,26 @@ TEST_F(DemoSignInTest, RetryMovesToTheNextHostOfTheList) {
   EXPECT_EQ(client->hostName(), "127.0.0.1");
   EXPECT_EQ(client->products().size(), 2u);
   EXPECT_EQ(hosts.currentId(), 2);
+}
+
+// A guest session, as the sign-in dialog sends it: the fields' asterisks as user ID and
+// password. It leaves no value named after them in the machine profile.
+TEST_F(DemoSignInTest, AGuestSessionLeavesNoValueBehindInTheMachineProfile) {
+  const std::string asterisks(10, '*');
+  SetGuestMode(1);
+  auto client = NewClient();
+  ASSERT_EQ(SignIn(*client, asterisks, asterisks), 1);
+  EXPECT_EQ(GuestMode(), 1);
+  EXPECT_EQ(client->ClientInfoRequest({6, "Speakers", "Mic", 0}), 1);
+  EXPECT_EQ(profile.GetUserNumber(asterisks), 0);
+  QDirIterator files(QString::fromStdString(settings.store.machineRoot()), QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    const QStringList names = QSettings(file, QSettings::IniFormat).allKeys();
+    EXPECT_FALSE(names.contains(QString::fromStdString(asterisks))) << file.toStdString();
+  }
+  SetGuestMode(0);
 }
 
 TEST_F(DemoSignInTest, PathPrefixIsKeptByTheService) {

@@ -9,10 +9,12 @@
 #include <deque>
 #include <functional>
 
+#include "app/sign_in_flow.h"
 #include "app/startup_state.h"
 #include "base/trace_log.h"
 #include "packs/language_pack_manager.h"
 #include "platform/message_box.h"
+#include "service/guest_mode.h"
 #include "settings/profile.h"
 
 namespace qv {
@@ -21,12 +23,18 @@ namespace {
 struct ScriptedUi : StartupUi {
   std::vector<std::string> events;
   std::vector<SignInDialogInput> inputs;
+  std::vector<int> detectPendingAtSignIn;
   std::deque<SignInDialogResult> signIns;               // an empty script cancels
   std::deque<std::function<void()>> mainWindowEndings;  // what the main window does as it ends
+  std::function<void()> networkWizard;                  // what the network wizard stores
   void RunAudioWizard() override { events.push_back("audio wizard"); }
-  void RunNetworkWizard() override { events.push_back("network wizard"); }
+  void RunNetworkWizard() override {
+    events.push_back("network wizard");
+    if (networkWizard) networkWizard();
+  }
   SignInDialogResult RunSignInDialog(const SignInDialogInput& input) override {
     inputs.push_back(input);
+    detectPendingAtSignIn.push_back(Startup().NetworkDetectPending);
     events.push_back("sign-in");
     if (signIns.empty()) return {};
     SignInDialogResult r = signIns.front();
@@ -96,6 +104,7 @@ class ApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Startup() = StartupState{};
+    SetGuestMode(0);
     key_.fill(0x42);
     previous_ = QDir::currentPath();
     QDir::setCurrent(temp_.path());
@@ -104,6 +113,7 @@ class ApplicationTest : public ::testing::Test {
     TraceLogStart();
   }
   void TearDown() override {
+    SetGuestMode(0);
     TraceLogStop();
     QDir::setCurrent(previous_);
   }
@@ -153,6 +163,29 @@ TEST_F(ApplicationTest, FirstRunRunsBothWizardsOnce) {
   ui.events.clear();
   Run();
   EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "audio wizard"), 0);
+}
+
+TEST_F(ApplicationTest, FirstRunDetectsTheNetworkUnlessTheWizardFoundIt) {
+  struct Case {
+    const char* wizard;
+    std::function<void(const Profile&)> stores;
+    int pending;
+  };
+  const Case cases[] = {
+      {"ends without a type (none, or cancelled)", [](const Profile&) {}, 1},
+      {"stores a detected type", [](const Profile& p) { p.SetNetworkType(1), p.SetOrgNetworkType(1); }, 0},
+  };
+  for (const Case& c : cases) {
+    QDir(temp_.filePath("m")).removeRecursively();
+    QDir(temp_.filePath("u")).removeRecursively();
+    Startup() = StartupState{};
+    ui.detectPendingAtSignIn.clear();
+    ui.networkWizard = [&] { c.stores(profile); };
+    Run();
+    ASSERT_EQ(ui.detectPendingAtSignIn.size(), 1u) << c.wizard;
+    EXPECT_EQ(ui.detectPendingAtSignIn[0], c.pending) << c.wizard;
+    EXPECT_EQ(profile.GetFirstInstallation(), 1) << c.wizard;
+  }
 }
 
 TEST_F(ApplicationTest, NetworkDetectionIsAskedForOnceByTheMarker) {
@@ -279,6 +312,76 @@ TEST_F(ApplicationTest, EveryMainWindowOfTheRunGetsTheSameLists) {
   ASSERT_EQ(ui.redialLists.size(), 2u);
   EXPECT_EQ(ui.redialLists[0], ui.redialLists[1]);
   EXPECT_EQ(ui.histories[0], ui.histories[1]);
+}
+
+// What a sign-in leaves in the profile for the next start, which had "alice" remembered
+// with automatic sign-in.
+TEST_F(ApplicationTest, RememberedAccountAfterASignIn) {
+  struct Case {
+    const char* signIn;
+    SignInDialogResult result;
+    bool guest;
+    int remember;            // "REMEMBERPASSWORD" afterwards
+    const char* storedUser;  // "USERNAME" afterwards, unprotected
+    bool passwordStored;
+    const char* nextStartAs;  // whom the next start signs in by itself; empty: nobody
+  };
+  const Case cases[] = {
+      {"ticked", Accepted("bob", "bobpw", true), false, 1, "bob", true, "bob"},
+      {"unticked", Accepted("alice", "alicepw", false), false, 0, "alice", false, ""},
+      {"guest", Accepted(kGuestFieldText, kGuestFieldText, false), true, 1, "alice", true, "alice"},
+  };
+  for (const Case& c : cases) {
+    Startup() = StartupState{};
+    Installed();
+    profile.SetCredentials("alice", "alicepw");
+    profile.SetRememberPassword(1);
+    profile.SetAutoLogin(1);
+    profile.SetHostname("svc.example.net");
+    SetGuestMode(c.guest ? 1 : 0);  // as the dialog's Login sets it
+    ui.inputs.clear();
+    ui.signIns = {c.result};
+    Run();
+    SetGuestMode(0);
+    EXPECT_EQ(profile.GetRememberPassword(), c.remember) << c.signIn;
+    std::string stored, user;
+    ASSERT_TRUE(store.ReadText(Root::User, kProgramKey, "USERNAME", "", stored, 256)) << c.signIn;
+    ASSERT_TRUE(protection.UnprotectText(stored, user)) << c.signIn;
+    EXPECT_EQ(user, c.storedUser) << c.signIn;
+    EXPECT_EQ(store.ReadText(Root::User, kProgramKey, "PASSWORD", "", stored, 256) != 0,
+              c.passwordStored)
+        << c.signIn;
+
+    ui.inputs.clear();
+    Run();
+    ASSERT_EQ(ui.inputs.size(), 1u) << c.signIn;
+    const std::string nextStartAs = c.nextStartAs;
+    EXPECT_EQ(ui.inputs[0].autoSignIn, !nextStartAs.empty()) << c.signIn;
+    if (!nextStartAs.empty()) {
+      EXPECT_EQ(ui.inputs[0].user, nextStartAs) << c.signIn;
+    } else {
+      EXPECT_EQ(ui.inputs[0].password, "") << c.signIn;
+    }
+  }
+}
+
+TEST_F(ApplicationTest, ARestartedGuestSessionStillLeavesTheRememberedAccount) {
+  Installed();
+  profile.SetCredentials("alice", "alicepw");
+  profile.SetRememberPassword(1);
+  SetGuestMode(1);
+  SignInDialogResult again = Accepted(kGuestFieldText, kGuestFieldText, true);
+  ui.signIns = {Accepted(kGuestFieldText, kGuestFieldText, false), again};
+  ui.mainWindowEndings = {[] { Startup().ExitAfterMainWindow = 0; }};  // a language change
+  Run();
+  ASSERT_EQ(ui.inputs.size(), 2u);
+  EXPECT_TRUE(ui.inputs[1].autoSignIn);
+  EXPECT_EQ(ui.inputs[1].user, kGuestFieldText);
+  std::string user, password;
+  ASSERT_EQ(profile.GetCredentials(user, password), 1);
+  EXPECT_EQ(user, "alice");
+  EXPECT_EQ(password, "alicepw");
+  EXPECT_EQ(profile.GetRememberPassword(), 1);
 }
 
 TEST_F(ApplicationTest, ExitFromTheMainWindowEndsWithTheUpdaterSteps) {

@@ -21,6 +21,7 @@
 #include "platform/widgets/window_run.h"
 #include "platform/window_messages.h"
 #include "qt_application_environment.h"
+#include "unit/app_ui/main_window_fakes.h"
 #include "service/account_pages.h"
 #include "skin/skin_catalogue.h"
 #include "unit/call_session/call_session_fixture.h"
@@ -30,30 +31,9 @@
 namespace qv {
 namespace {
 
-struct QuietEngine : MainWindowEngine {
-  void ApplyNetworkSettings() override {}
-  void ApplyAudioSettings(int) override {}
-  std::uint16_t GetPlayVolume() override { return 40; }
-  std::uint16_t GetRecordVolume() override { return 60; }
-  void SetPlayVolume(std::uint16_t) override {}
-  void SetRecordVolume(std::uint16_t) override {}
-  void PlayKeyTone(char) override {}
-  void HangUp() override {}
-  void SetCallWaiting(bool) override {}
-  int NetQuality() override { return 3; }
-};
-
-struct NoRecording : RecordingControl {
-  int CallState() override { return 1; }
-  void StartRecording() override {}
-  void StopRecording() override {}
-};
-
-struct NoShell : DesktopShell {
-  bool OpenAddress(const std::string&) override { return true; }
-  std::string RegisteredBrowserCommand() override { return {}; }
-  bool StartProgram(const std::vector<std::string>&) override { return true; }
-};
+using testing::NoRecording;
+using testing::NoShell;
+using testing::QuietEngine;
 
 // Runs `step` inside the window's run once `ready` holds; a window that never gets there
 // fails the test and ends its run rather than hang it.

@@ -423,7 +423,7 @@ TEST_F(ServiceClientTest, ClientInfoReportsTheInstallationAndKeepsTheAccountNumb
   client.SetAccount("ab", "secret");
   profile.SetUserNumber("ab", 44);
   profile.SetSkin("bluephone");
-  SetGuestMode(1);
+  SetGuestMode(0);
   SetLastNetError(12007);
   server = [](const SentRequest&) { return Answer(XmlReply(Element("id", "1001"))); };
   ClientEnvironment environment{6, "Speakers", "Mic", 3};
@@ -432,11 +432,24 @@ TEST_F(ServiceClientTest, ClientInfoReportsTheInstallationAndKeepsTheAccountNumb
   const std::string& path = transport.sent[0].path;
   EXPECT_EQ(path.rfind("/md/config/pinfo.php?login=%61%62&id=44&os=6&lang=%30%34%30%39"
                        "&skin=" + EscapeForUrl("bluephone") + "&dev=&sd=" + EscapeForUrl("Speakers") +
-                       "&mic=" + EscapeForUrl("Mic") + "&mute=3&inet=12007&guest=1&mail=&rand=", 0),
+                       "&mic=" + EscapeForUrl("Mic") + "&mute=3&inet=12007&guest=0&mail=&rand=", 0),
             0u)
       << path;
   EXPECT_EQ(path.find("secret"), std::string::npos);
   EXPECT_EQ(profile.GetUserNumber("ab"), 1001);
+}
+
+TEST_F(ServiceClientTest, AGuestLeavesNoAccountNumberBehind) {
+  ServiceClient client(profile, &transport, nullptr);
+  client.SetHost("svc.example");
+  client.SetAccount("**********", "**********");
+  SetGuestMode(1);
+  server = [](const SentRequest&) { return Answer(XmlReply(Element("id", "1001"))); };
+  EXPECT_EQ(client.ClientInfoRequest({}), 1);
+  SetGuestMode(0);
+  ASSERT_EQ(transport.sent.size(), 1u);
+  EXPECT_NE(transport.sent[0].path.find("&guest=1&"), std::string::npos);
+  EXPECT_EQ(profile.GetUserNumber("**********"), 0);
 }
 
 TEST_F(ServiceClientTest, ClientInfoReplyClearsUnreachable) {

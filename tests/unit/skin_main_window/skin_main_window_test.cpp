@@ -19,6 +19,7 @@
 #include "fixtures/zip_builder.h"
 #include "platform/window_messages.h"
 #include "qt_application_environment.h"
+#include "unit/app_ui/main_window_fakes.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_description.h"
 #include "skin/skin_element.h"
@@ -35,30 +36,9 @@ using testing::ScriptedBoxes;
 using testing::ScriptedPrompts;
 using testing::TempProfile;
 
-struct QuietEngine : MainWindowEngine {
-  void ApplyNetworkSettings() override {}
-  void ApplyAudioSettings(int) override {}
-  std::uint16_t GetPlayVolume() override { return 40000; }
-  std::uint16_t GetRecordVolume() override { return 30000; }
-  void SetPlayVolume(std::uint16_t) override {}
-  void SetRecordVolume(std::uint16_t) override {}
-  void PlayKeyTone(char) override {}
-  void HangUp() override {}
-  void SetCallWaiting(bool) override {}
-  int NetQuality() override { return 0; }
-};
-
-struct NoRecording : RecordingControl {
-  int CallState() override { return 1; }
-  void StartRecording() override {}
-  void StopRecording() override {}
-};
-
-struct NoShell : DesktopShell {
-  bool OpenAddress(const std::string&) override { return true; }
-  std::string RegisteredBrowserCommand() override { return {}; }
-  bool StartProgram(const std::vector<std::string>&) override { return true; }
-};
+using testing::NoRecording;
+using testing::NoShell;
+using testing::QuietEngine;
 
 class SkinMainWindowTest : public ::testing::Test {
  protected:
