@@ -39,12 +39,13 @@ SettingsInfoPage::SettingsInfoPage(InfoPageParts parts, QWidget* parent)
   calls_->setHeaderLabels({QString::fromStdString(LoadString(162)),
                            QString::fromStdString(LoadString(163)),
                            QString::fromStdString(LoadString(164))});
-  // Number and duration keep their widths; the destination takes the rest.
+  // Number and duration start at their widths (the user may widen a long number); the
+  // destination takes the rest.
   QHeaderView* header = calls_->header();
   header->setStretchLastSection(false);
-  header->setSectionResizeMode(0, QHeaderView::Fixed);
+  header->setSectionResizeMode(0, QHeaderView::Interactive);
   header->setSectionResizeMode(1, QHeaderView::Stretch);
-  header->setSectionResizeMode(2, QHeaderView::Fixed);
+  header->setSectionResizeMode(2, QHeaderView::Interactive);
   header->resizeSection(0, 90);
   header->resizeSection(2, 60);
 
