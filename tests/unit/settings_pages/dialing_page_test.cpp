@@ -31,6 +31,12 @@ class DialingPageTest : public testing_support::PageFixture {
   bool guest = false;
   std::vector<int> remainingRedials;
 
+  // As the main window does when it opens: a list that was never read is never saved.
+  DialingPageTest() {
+    DialNumber current;
+    redial.LoadRedialList(current);
+  }
+
   // Entries oldest first, each as country code and number.
   void Dialled(std::initializer_list<std::pair<const char*, const char*>> numbers) {
     for (const auto& [country, number] : numbers)
