@@ -11,6 +11,7 @@
 #include <QWindowStateChangeEvent>
 #include <unistd.h>
 
+#include "app/ui/main_window_control.h"
 #include "app/ui/system_tray.h"
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
@@ -68,14 +69,12 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
       parts.profile, parts.callEngine, parts.engine, parts.boxes, parts.pages, parts.shell,
       parts.prompts, *this, parts.reportEnvironment, parts.clientEnvironment});
   // Other programs (a manager, click-to-dial, pack installers) reach the window here.
-  manager_ = std::make_unique<ManagerChannel>(*controller_, static_cast<std::uint32_t>(getpid()));
-  if (manager_->Listen()) controller_->SetManagerSession(&manager_->session());
+  control_ = std::make_unique<MainWindowControl>(ProcessControlChannel(), *controller_, *this);
   resize(320, 480);
 }
 
 MainWindow::~MainWindow() {
-  controller_->SetManagerSession(nullptr);
-  manager_.reset();
+  control_.reset();
   controller_->Close();
   tray_.reset();
   if (CurrentSkinWindow() == host_) SetSkinWindow(nullptr);
@@ -86,6 +85,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (opened_) return;
   opened_ = true;
   controller_->Open();
+  control_->WindowUp();
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -214,6 +214,12 @@ void MainWindow::CreateTrayIcon() {
 
 void MainWindow::PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   PostWindowMessage(this, message, wParam, lParam);
+}
+
+bool MainWindow::PromptOpen() {
+  // The window itself may be the one running modally.
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal != this;
 }
 
 }  // namespace qv
