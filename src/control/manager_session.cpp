@@ -97,9 +97,9 @@ void ManagerSession::Dial(ControlPeer from, const ControlFrame& frame) {
   if (!ready) TraceLog(kTraceInfo, "dial refused: a call or a prompt is in the way");
   // Answered before the call starts: its prompt may wait for the user a long time.
   sender_.Send(from, EncodeDialAnswer(windowWord_, ready ? kDialStarted : kDialBusy));
-  // Either way the user sees the window: the new call, or what is in its way.
+  if (!ready) return;  // raising now would put the window over the prompt in the way
   controller_.BringToFront();
-  if (ready) StartDial(code, number);
+  StartDial(code, number);
 }
 
 bool ManagerSession::PlaceKeptDial(const std::string& countryCode, const std::string& number) {

@@ -158,7 +158,11 @@ class Session {
  private:
   bool StartProgram(std::string& reason) {
     QProcess launcher;
-    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The program outlives qvctl: it must not hold qvctl's output open (a caller reading
+    // it to the end would wait for the program to end).
+    launcher.setStandardInputFile(QProcess::nullDevice());
+    launcher.setStandardOutputFile(QProcess::nullDevice());
+    launcher.setStandardErrorFile(QProcess::nullDevice());
     launcher.start(options_.launcher, {});
     if (!launcher.waitForStarted() || !launcher.waitForFinished(kLauncherTimeoutMs)) {
       reason = "the program is not running and " + options_.launcher.toStdString() +

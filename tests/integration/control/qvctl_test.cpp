@@ -105,7 +105,7 @@ TEST_F(QvctlTest, DialWhileACallOrAPromptIsInTheWayIsRefusedAsBusy) {
     EXPECT_EQ(qvctl.Finish(), 1) << prompt;
     EXPECT_EQ(qvctl.out(), "400 window=4242 result=2 busy\n");
     EXPECT_NE(qvctl.err().find("the program is busy"), std::string::npos) << qvctl.err();
-    EXPECT_EQ(controller_.calls, Calls{"front"});  // shown, not dialled
+    EXPECT_TRUE(controller_.calls.empty());  // not dialled, and not raised over the prompt
   }
 }
 

@@ -141,7 +141,8 @@ TEST_F(ManagerSessionTest, DialGoesThroughAPause) {
 }
 
 // During a call, or while a prompt waits (the call prompt of a call on its way, a message
-// box), a dial is refused and the requester told; the window comes up to show why.
+// box), a dial is refused and the requester told; the window stays where it is, below
+// the prompt.
 TEST_F(ManagerSessionTest, DialAndStateWhileACallOrAPromptIsInTheWay) {
   struct Case {
     const char* name;
@@ -154,12 +155,12 @@ TEST_F(ManagerSessionTest, DialAndStateWhileACallOrAPromptIsInTheWay) {
     Forget();
     session_.OnFrame(kOther, EncodeDialRequest("1", "555"));
     session_.OnFrame(kOther, EncodeStateQuery(1));
-    EXPECT_EQ(controller_.calls, Calls{"front"}) << c.name;
+    EXPECT_TRUE(controller_.calls.empty()) << c.name;
     EXPECT_EQ(SentTo(kOther), (std::vector<std::string>{"400 window=20817 result=2 busy",
                                                          "0 window=20817 state=2 busy"}))
         << c.name;
     EXPECT_FALSE(session_.PlaceKeptDial("1", "555")) << c.name;
-    EXPECT_EQ(controller_.calls, Calls{"front"}) << c.name;
+    EXPECT_TRUE(controller_.calls.empty()) << c.name;
   }
   EXPECT_EQ(trace_.Count("dial refused: a call or a prompt is in the way"), 6);
 }

@@ -142,15 +142,19 @@ class EveryWayACallStarts : public WindowDialTest,
 
 TEST_P(EveryWayACallStarts, RefusesADialRequestWhileItsPromptIsOpen) {
   std::vector<std::string> first, meanwhile;
+  int raisedMeanwhile = -1;
   prompt.whileOpen = [&] {
     first = Answers();
+    const int raised = host.raised;
     Request(EncodeStateQuery(1));
     Request(EncodeDialRequest("44", "2079460958"));
+    raisedMeanwhile = host.raised - raised;  // the window stays below the prompt
     Request(EncodeHandsetKey('s', 0));  // the handset's start key
     meanwhile = Answers();
   };
   GetParam().start(*this);
   EXPECT_EQ(first, GetParam().startAnswers);
+  EXPECT_EQ(raisedMeanwhile, 0);
   EXPECT_EQ(meanwhile, (std::vector<std::string>{"0 window=9 state=2 busy",
                                                   "400 window=9 result=2 busy"}));
   ASSERT_EQ(prompt.numbers.size(), 1u);  // one prompt, one call
