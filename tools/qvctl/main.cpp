@@ -41,7 +41,7 @@ int Usage() {
                "                                through its launcher (qvkestu beside qvctl)\n"
                "  dial CODE NUMBER              dial NUMBER in country CODE (1 to 3 digits)\n"
                "  dial tel:+NUMBER              dial a tel: link (as a desktop link handler)\n"
-               "  state                         print idle or busy\n"
+               "  state                         print idle, busy or signed out (which fails)\n"
                "  pause | resume | hello | balance | hangup | release\n"
                "                                a manager request; prints the reply\n"
                "  register [--balance] [--callwait]\n"
@@ -126,8 +126,12 @@ class Session {
           qvctl::ControlClient::Received::kFrame)
         return Fail(reason);
       std::cout << qv::DescribeControlFrame(received) << std::endl;
+      // Scripts wait for a signed-in program with "until qvctl state": signed out fails.
+      if (received.code == qv::kControlSignedOut ||
+          (received.code == qv::kControlStateReply &&
+           qv::GetWord(received.data, 4) == qv::kStateSignedOut))
+        return Fail("nobody is signed in");
       if (received.code == replyCode) return 0;
-      if (received.code == qv::kControlSignedOut) return Fail("nobody is signed in");
     }
   }
 

@@ -80,7 +80,7 @@ out=$(click_link "tel:+1-415-555-0123") || fail "the handler failed: $out"
 echo "$out"
 [[ $out == *"kept until sign-in"* ]] || fail "the first link was not kept"
 until_true 20 dialog_window "QuorvinKestivane - Login" || fail "no sign-in dialog"
-./qvctl state | grep -q "signed out" || fail "state does not say signed out"
+{ ./qvctl state || true; } | grep -q "signed out" || fail "state does not say signed out"
 
 echo "-- a link clicked at the sign-in dialog is kept"
 out=$(click_link "tel:+1-212-555-0199") || fail "the handler failed at the sign-in dialog: $out"

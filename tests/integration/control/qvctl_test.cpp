@@ -211,8 +211,9 @@ TEST_F(QvctlSignedOutTest, StateSaysSignedOutAndADialIsKeptForTheMainWindow) {
   ASSERT_TRUE(channel_.Listen());
   {
     Qvctl state = Run({"state"});
-    EXPECT_EQ(state.Finish(), 0) << state.err();
+    EXPECT_EQ(state.Finish(), 1);  // not ready yet, for scripts that wait for sign-in
     EXPECT_EQ(state.out(), "0 window=4242 state=3 signed out\n");
+    EXPECT_NE(state.err().find("nobody is signed in"), std::string::npos) << state.err();
     Qvctl dial = Run({"dial", "tel:+44-20-7946-0958"});
     EXPECT_EQ(dial.Finish(), 0) << dial.err();
     EXPECT_EQ(dial.out(), "400 window=4242 result=3 kept until sign-in\n");
