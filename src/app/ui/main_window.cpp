@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWindowStateChangeEvent>
-#include <unistd.h>
 
 #include "app/ui/main_window_control.h"
 #include "app/ui/system_tray.h"
