@@ -61,7 +61,11 @@ void MainWindowController::NotifyBalance(const std::string& balanceText) {
 
 // --- ManagerController --------------------------------------------------------------------
 
-void MainWindowController::BringToFront() { parts_.host.BringToFront(); }
+void MainWindowController::BringToFront() {
+  // An open prompt is on top already; raising the window could only cover it.
+  if (parts_.host.PromptOpen()) return;
+  parts_.host.BringToFront();
+}
 
 bool MainWindowController::IsIdle() { return CallState() == 1; }
 

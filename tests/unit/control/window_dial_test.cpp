@@ -213,6 +213,13 @@ TEST_F(WindowDialTest, QueriesAndManagerRequestsLeaveTheWindowWhereItIs) {
   EXPECT_EQ(host.raised, before);
   Request(EncodeDialRequest("1", "4155550123"));
   EXPECT_EQ(host.raised, before + 1);
+  // Keys from a handset come up with the window, but never over an open prompt.
+  Request(EncodeHandsetKey('5', 0));
+  EXPECT_EQ(host.raised, before + 2);
+  host.promptOpen = true;
+  Request(EncodeHandsetKey('5', 0));
+  Request(EncodePackInstalled(0, ""));
+  EXPECT_EQ(host.raised, before + 2);
 }
 
 }  // namespace
