@@ -205,7 +205,7 @@ bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam
         if (lParam < 1 || static_cast<std::size_t>(lParam) > entries.size()) return true;
         number = entries[static_cast<std::size_t>(lParam - 1)];
       }
-      calls_->Redial(wParam != 0, number);
+      StartingCall([&] { calls_->Redial(wParam != 0, number); });
       return true;
     }
     case kDirectoryChosen:
@@ -436,7 +436,7 @@ void MainWindowController::OnElementClicked(const SkinElement& element) {
         } else if (id == 1) {
           screen_.ClearNumber();
         } else if (id == 2 && !PausedByManager()) {
-          calls_->StartCall();
+          StartingCall([this] { calls_->StartCall(); });
         }
         return;
       case kGroupAd: parts_.pages.OpenLinkPage("ad"); return;
@@ -456,7 +456,7 @@ void MainWindowController::OnDialKey() {
   }
   if (CallState() != 1 || dialKeyBusy_) return;
   dialKeyBusy_ = true;
-  calls_->StartCall();
+  StartingCall([this] { calls_->StartCall(); });
   dialKeyBusy_ = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,8 @@ class MainWindowHost {
   virtual void OpenSettings(int page) = 0;
   virtual void CreateTrayIcon() = 0;
   virtual void PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // A prompt or message box of the program is open and waits for the user.
+  virtual bool PromptOpen() { return false; }
 };
 
 struct MainWindowParts {
@@ -167,6 +170,7 @@ class MainWindowController : public AdBannerLinks,
   // ManagerController.
   void BringToFront() override;
   bool IsIdle() override;
+  bool ReadyToDial() override;
   bool InConnectedCall() override;
   void Dial(const std::string& countryCode, const std::string& number) override;
   void HandsetKey(char key, int kind) override;
@@ -211,6 +215,9 @@ class MainWindowController : public AdBannerLinks,
   void ShowBalanceText(const std::string& text);
   void TypeIntoNumber(char c);
   int CallState();
+  // Every start of a call from the window runs through here, so a dial request can tell
+  // that one is already on its way (its prompt open, its number checked with the service).
+  void StartingCall(const std::function<void()>& start);
   // The code of a menu row as last built (the menus leave out pages the service lacks).
   int MenuCode(int listAttr, std::intptr_t row) const;
 
@@ -235,6 +242,7 @@ class MainWindowController : public AdBannerLinks,
   bool dialKeyBusy_ = false;
   bool closeBusy_ = false;
   bool liftPauseForOneCall_ = false;
+  int callsStarting_ = 0;
 };
 
 }  // namespace qv

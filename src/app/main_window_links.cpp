@@ -63,17 +63,31 @@ void MainWindowController::NotifyBalance(const std::string& balanceText) {
 
 // --- ManagerController --------------------------------------------------------------------
 
-void MainWindowController::BringToFront() { parts_.host.BringToFront(); }
+void MainWindowController::BringToFront() {
+  // An open prompt is on top already; raising the window could only cover it.
+  if (parts_.host.PromptOpen()) return;
+  parts_.host.BringToFront();
+}
 
 bool MainWindowController::IsIdle() { return CallState() == 1; }
+
+bool MainWindowController::ReadyToDial() {
+  return IsIdle() && callsStarting_ == 0 && !parts_.host.PromptOpen();
+}
+
+void MainWindowController::StartingCall(const std::function<void()>& start) {
+  ++callsStarting_;
+  start();
+  --callsStarting_;
+}
 
 bool MainWindowController::InConnectedCall() { return CallState() == 4; }
 
 void MainWindowController::Dial(const std::string& countryCode, const std::string& number) {
   // The session has written the request to the trace.
-  if (!IsIdle() || number.empty()) return;
+  if (!ReadyToDial() || number.empty()) return;
   liftPauseForOneCall_ = true;
-  calls_->Redial(false, DialNumber("011", countryCode, number));
+  StartingCall([&] { calls_->Redial(false, DialNumber("011", countryCode, number)); });
   liftPauseForOneCall_ = false;
 }
 
@@ -88,8 +102,8 @@ void MainWindowController::HandsetKey(char key, int kind) {
   switch (key) {
     case 'e': calls_->OnHandsetKey(kHandsetHangUpKey); return;
     case 's':
-      if (IsIdle()) calls_->StartCall();
-      else screen_.AppendDigit('#');
+      if (ReadyToDial()) StartingCall([this] { calls_->StartCall(); });
+      else if (!IsIdle()) screen_.AppendDigit('#');
       return;
     case 'f': return;
     default: screen_.AppendDigit(key); return;

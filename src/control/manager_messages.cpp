@@ -99,10 +99,24 @@ ControlFrame EncodeBalanceText(std::uint32_t managerWord, std::string_view text)
   return frame;
 }
 
-ControlFrame EncodeStateReply(std::uint32_t windowWord, bool idle) {
+ControlFrame EncodeStateReply(std::uint32_t windowWord, std::uint32_t state) {
   ControlFrame frame = Frame(kControlStateReply, kWordReplySize);
   PutWord(frame.data, 0, windowWord);
-  PutWord(frame.data, 4, idle ? kStateIdle : kStateBusy);
+  PutWord(frame.data, 4, state);
+  return frame;
+}
+
+ControlFrame EncodeDialAnswer(std::uint32_t windowWord, DialAnswer answer) {
+  ControlFrame frame = Frame(kControlDialAnswer, kWordReplySize);
+  PutWord(frame.data, 0, windowWord);
+  PutWord(frame.data, 4, answer);
+  return frame;
+}
+
+ControlFrame EncodeSignedOutNotice(std::uint32_t windowWord, std::uint32_t requestCode) {
+  ControlFrame frame = Frame(kControlSignedOut, kWordReplySize);
+  PutWord(frame.data, 0, windowWord);
+  PutWord(frame.data, 4, requestCode);
   return frame;
 }
 
@@ -164,6 +178,29 @@ std::optional<ManagerCallConnected> DecodeCallConnected(const ControlFrame& fram
   };
 }
 
+namespace {
+
+const char* StateName(std::uint32_t state) {
+  switch (state) {
+    case kStateIdle: return " idle";
+    case kStateBusy: return " busy";
+    case kStateSignedOut: return " signed out";
+    default: return "";
+  }
+}
+
+const char* DialAnswerName(std::uint32_t answer) {
+  switch (answer) {
+    case kDialStarted: return " dialling";
+    case kDialBusy: return " busy";
+    case kDialKept: return " kept until sign-in";
+    case kDialNoNumber: return " no number";
+    default: return "";
+  }
+}
+
+}  // namespace
+
 std::string DescribeControlFrame(const ControlFrame& frame) {
   const std::string code = std::to_string(frame.code);
   const std::string& data = frame.data;
@@ -171,8 +208,13 @@ std::string DescribeControlFrame(const ControlFrame& frame) {
   switch (frame.code) {
     case kControlStateReply:
       if (data.size() < kWordReplySize) break;
-      return code + " window=" + word(0) + " state=" + word(4) +
-             (GetWord(data, 4) == kStateIdle ? " idle" : " busy");
+      return code + " window=" + word(0) + " state=" + word(4) + StateName(GetWord(data, 4));
+    case kControlDialAnswer:
+      if (data.size() < kWordReplySize) break;
+      return code + " window=" + word(0) + " result=" + word(4) + DialAnswerName(GetWord(data, 4));
+    case kControlSignedOut:
+      if (data.size() < kWordReplySize) break;
+      return code + " window=" + word(0) + " request=" + word(4) + " signed out";
     case kManagerHello + kManagerReplyOffset:
       if (data.size() < kHelloReplySize) break;
       return code + " manager=" + word(0) + " user=" +

@@ -28,11 +28,22 @@ enum ControlCode : std::uint32_t {
   kManagerCallConnected = 300,
   kManagerCallEnded = 301,
   kManagerBalance = 302,      // sent by the main window, and by a manager with a balance text
+  kControlDialAnswer = 400,   // what became of a dial request
+  kControlSignedOut = 401,    // a request that needs the main window came while none ran
 };
 
 inline constexpr std::uint32_t kControlStateReply = 0;
 inline constexpr std::uint32_t kStateIdle = 1;
 inline constexpr std::uint32_t kStateBusy = 2;
+inline constexpr std::uint32_t kStateSignedOut = 3;
+
+// The second word of the dial answer.
+enum DialAnswer : std::uint32_t {
+  kDialStarted = 1,
+  kDialBusy = 2,      // a call or a prompt is in the way: nothing is dialled
+  kDialKept = 3,      // not signed in yet: dialled once the main window is up
+  kDialNoNumber = 4,
+};
 
 // Data sizes of what the main window sends.
 inline constexpr std::size_t kWordReplySize = 8;
@@ -105,7 +116,9 @@ ControlFrame EncodeRegister(std::uint32_t managerWord, bool showsBalance, bool c
 ControlFrame EncodeBalanceText(std::uint32_t managerWord, std::string_view text);
 
 // Replies and notices, as the main window writes them.
-ControlFrame EncodeStateReply(std::uint32_t windowWord, bool idle);
+ControlFrame EncodeStateReply(std::uint32_t windowWord, std::uint32_t state);
+ControlFrame EncodeDialAnswer(std::uint32_t windowWord, DialAnswer answer);
+ControlFrame EncodeSignedOutNotice(std::uint32_t windowWord, std::uint32_t requestCode);
 // 200..206 but 204 and 205: the manager's word and 1.
 ControlFrame EncodeWordReply(std::uint32_t code, std::uint32_t managerWord);
 ControlFrame EncodeHelloReply(std::uint32_t managerWord, std::string_view userId);

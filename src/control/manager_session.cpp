@@ -11,32 +11,40 @@ ManagerSession::ManagerSession(ManagerController& controller, ControlSender& sen
                                std::uint32_t windowWord)
     : controller_(controller), sender_(sender), windowWord_(windowWord) {}
 
-void ManagerSession::OnFrame(ControlPeer from, const ControlFrame& frame) {
+const RequestShape* CheckRequest(const ControlFrame& frame) {
   const RequestShape* shape = FindRequestShape(frame.code);
   if (!shape) {
     TraceLog(kTraceError, "control: unknown code %u ignored", frame.code);
-    return;
+    return nullptr;
   }
   if (frame.data.size() < shape->minimumSize) {
     TraceLog(kTraceError, "control: %s with %zu bytes refused, %zu needed", shape->name,
              frame.data.size(), shape->minimumSize);
-    return;
+    return nullptr;
   }
+  return shape;
+}
 
-  controller_.BringToFront();
+void ManagerSession::OnFrame(ControlPeer from, const ControlFrame& frame) {
+  if (!CheckRequest(frame)) return;
+
+  // Raising the window for a mere query would put it over an open prompt for nothing.
   const std::uint32_t word = GetWord(frame.data, 0);
   switch (frame.code) {
     case kControlDial:
-      Dial(frame);
+      Dial(from, frame);
       break;
     case kControlStateQuery:
-      sender_.Send(from, EncodeStateReply(windowWord_, controller_.IsIdle()));
+      sender_.Send(from, EncodeStateReply(windowWord_,
+                                          controller_.ReadyToDial() ? kStateIdle : kStateBusy));
       break;
     case kControlHandsetKey:
+      controller_.BringToFront();
       controller_.HandsetKey(frame.data[kHandsetKeyOffset],
                              static_cast<unsigned char>(frame.data[kHandsetKindOffset]));
       break;
     case kControlPackInstalled:
+      controller_.BringToFront();
       controller_.PackInstalled(static_cast<unsigned char>(frame.data[kPackKindOffset]),
                                 GetText(frame.data, kPackNameOffset, kMaxControlDataSize));
       break;
@@ -75,15 +83,42 @@ void ManagerSession::OnFrame(ControlPeer from, const ControlFrame& frame) {
   }
 }
 
-void ManagerSession::Dial(const ControlFrame& frame) {
+void ManagerSession::Dial(ControlPeer from, const ControlFrame& frame) {
   const std::string code = GetText(frame.data, kDialCountryOffset, kDialCountrySize);
   const std::string number = GetText(frame.data, kDialNumberOffset, kMaxControlDataSize);
   TraceLog(kTraceInfo, "dial %s %s", code.c_str(), number.c_str());
-  if (!controller_.IsIdle() || number.empty()) return;
+  if (number.empty()) {
+    sender_.Send(from, EncodeDialAnswer(windowWord_, kDialNoNumber));
+    return;
+  }
+  // A second call started behind an open prompt would leave that prompt hidden and modal,
+  // and answering it later would dial over the call in progress.
+  const bool ready = controller_.ReadyToDial();
+  if (!ready) TraceLog(kTraceInfo, "dial refused: a call or a prompt is in the way");
+  // Answered before the call starts: its prompt may wait for the user a long time.
+  sender_.Send(from, EncodeDialAnswer(windowWord_, ready ? kDialStarted : kDialBusy));
+  if (!ready) return;  // raising now would put the window over the prompt in the way
+  controller_.BringToFront();
+  StartDial(code, number);
+}
+
+bool ManagerSession::PlaceKeptDial(const std::string& countryCode, const std::string& number) {
+  TraceLog(kTraceInfo, "dial %s %s (kept from before sign-in)", countryCode.c_str(),
+           number.c_str());
+  if (number.empty() || !controller_.ReadyToDial()) {
+    TraceLog(kTraceInfo, "dial refused: a call or a prompt is in the way");
+    return false;
+  }
+  controller_.BringToFront();
+  StartDial(countryCode, number);
+  return true;
+}
+
+void ManagerSession::StartDial(const std::string& countryCode, const std::string& number) {
   // A dial request is the user's own wish: it goes through even while a manager pauses.
   const bool wasPaused = paused_;
   paused_ = false;
-  controller_.Dial(code, number);
+  controller_.Dial(countryCode, number);
   paused_ = wasPaused;
 }
 

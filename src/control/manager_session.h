@@ -28,6 +28,8 @@ class ManagerController {
   virtual ~ManagerController() = default;
   virtual void BringToFront() = 0;
   virtual bool IsIdle() = 0;           // call state 1
+  // Idle, with no prompt open and no call on its way (a dial would start one now).
+  virtual bool ReadyToDial() = 0;
   virtual bool InConnectedCall() = 0;  // call state 4
   // Builds the dial number (prefix "011", the country code, the number) and redials it.
   // The call must be started before this returns: the pause is lifted only meanwhile.
@@ -54,14 +56,22 @@ inline constexpr int kMessageNotReady = 175;
 inline constexpr int kMessageNeedManager = 176;
 inline constexpr int kMessagePausedByManager = 177;
 
+// The shape check every request passes first: nullptr, and a trace line, for a code that is
+// no request or data too short for its code.
+const RequestShape* CheckRequest(const ControlFrame& frame);
+
 class ManagerSession {
  public:
   // `windowWord` stands for the main window in the state reply.
   ManagerSession(ManagerController& controller, ControlSender& sender, std::uint32_t windowWord);
 
   // A frame from a peer. Frames of unknown codes, or too short for their code, are
-  // written to the trace log and otherwise ignored.
+  // written to the trace log and otherwise ignored. Only requests that show something
+  // in the window (dial, handset key, pack installed) bring it to the front.
   void OnFrame(ControlPeer from, const ControlFrame& frame);
+  // A dial request kept from before sign-in; false (and a trace line) when the window is
+  // not ready for it.
+  bool PlaceKeptDial(const std::string& countryCode, const std::string& number);
   // The peer's connection closed: it is no longer the manager, and nothing is held for it.
   void OnPeerGone(ControlPeer peer);
 
@@ -84,7 +94,8 @@ class ManagerSession {
     std::uint32_t word;
   };
 
-  void Dial(const ControlFrame& frame);
+  void Dial(ControlPeer from, const ControlFrame& frame);
+  void StartDial(const std::string& countryCode, const std::string& number);
   void Register(ControlPeer from, const ControlFrame& frame);
   void Release(ControlPeer from, std::uint32_t word);
   void HangUp(ControlPeer from, std::uint32_t word);

@@ -120,11 +120,18 @@ void ControlServer::Send(ControlPeer to, const ControlFrame& frame) {
   found->second->socket->flush();
 }
 
-ManagerChannel::ManagerChannel(ManagerController& controller, std::uint32_t windowWord,
-                               QString path)
-    : server_(std::move(path)), session_(controller, server_, windowWord) {
-  server_.SetHandlers([this](ControlPeer peer, const ControlFrame& frame) { session_.OnFrame(peer, frame); },
-                      [this](ControlPeer peer) { session_.OnPeerGone(peer); });
+ControlChannel::ControlChannel(std::uint32_t windowWord, QString path)
+    : server_(std::move(path)), router_(server_, windowWord) {
+  server_.SetHandlers([this](ControlPeer peer, const ControlFrame& frame) { router_.OnFrame(peer, frame); },
+                      [this](ControlPeer peer) { router_.OnPeerGone(peer); });
 }
+
+namespace {
+ControlChannel* g_processChannel = nullptr;  // UI thread only
+}  // namespace
+
+void SetProcessControlChannel(ControlChannel* channel) { g_processChannel = channel; }
+
+ControlChannel* ProcessControlChannel() { return g_processChannel; }
 
 }  // namespace qv

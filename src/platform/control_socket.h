@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "control/control_frame.h"
+#include "control/control_router.h"
 #include "control/manager_session.h"
 
 namespace qv {
@@ -61,19 +62,23 @@ class ControlServer : public ControlSender {
   ControlPeer nextPeer_ = 1;
 };
 
-// The socket and the session together, as the main window holds them.
-class ManagerChannel {
+// The socket and where its requests go, for the whole run of the program: it listens from
+// start, so the sign-in dialog already answers, and each main window opens its session.
+class ControlChannel {
  public:
-  // `windowWord` stands for the main window in state replies (the process id will do).
-  ManagerChannel(ManagerController& controller, std::uint32_t windowWord,
-                 QString path = ControlSocketPath());
+  // `windowWord` stands for the program in replies (the process id will do).
+  explicit ControlChannel(std::uint32_t windowWord, QString path = ControlSocketPath());
   bool Listen() { return server_.Listen(); }
-  ManagerSession& session() { return session_; }
+  ControlRouter& router() { return router_; }
   ControlServer& server() { return server_; }
 
  private:
   ControlServer server_;
-  ManagerSession session_;
+  ControlRouter router_;
 };
+
+// The channel start-up made for this process; none when it could not listen.
+void SetProcessControlChannel(ControlChannel* channel);
+ControlChannel* ProcessControlChannel();
 
 }  // namespace qv

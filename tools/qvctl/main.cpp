@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -25,13 +28,20 @@ void StopOnSignal(int) { g_stop = 1; }
 struct Options {
   QString socketPath;
   int timeoutMs = 10000;
+  // When nothing answers: the launcher that starts the program (empty: fail at once).
+  QString launcher;
 };
 
+// The launcher waits until the program has started, at most a minute.
+constexpr int kLauncherTimeoutMs = 70 * 1000;
+
 int Usage() {
-  std::cerr << "usage: qvctl [--socket PATH] [--timeout SECONDS] COMMAND\n"
+  std::cerr << "usage: qvctl [--socket PATH] [--timeout SECONDS] [--start | --launcher PATH] COMMAND\n"
+               "  --start                       when the program is not running, start it\n"
+               "                                through its launcher (qvkestu beside qvctl)\n"
                "  dial CODE NUMBER              dial NUMBER in country CODE (1 to 3 digits)\n"
                "  dial tel:+NUMBER              dial a tel: link (as a desktop link handler)\n"
-               "  state                         print idle or busy\n"
+               "  state                         print idle, busy or signed out (which fails)\n"
                "  pause | resume | hello | balance | hangup | release\n"
                "                                a manager request; prints the reply\n"
                "  register [--balance] [--callwait]\n"
@@ -61,8 +71,42 @@ class Session {
   bool Open() {
     std::string reason;
     if (client_.Connect(options_.socketPath, options_.timeoutMs, reason)) return true;
-    Fail(reason);
-    return false;
+    if (options_.launcher.isEmpty() || !StartProgram(reason)) {
+      Fail(reason);
+      return false;
+    }
+    // The program listens from its start; the launcher returns once it has started.
+    const QDeadlineTimer deadline(options_.timeoutMs);
+    while (!client_.Connect(options_.socketPath, options_.timeoutMs, reason)) {
+      if (deadline.hasExpired()) {
+        Fail("the program was started but " + reason);
+        return false;
+      }
+      QThread::msleep(100);
+    }
+    return true;
+  }
+
+  // A dial request: the program says whether it dials, keeps the number until sign-in, or
+  // is busy with another call or prompt.
+  int Dial(const qv::ControlFrame& frame) {
+    if (!Open()) return 1;
+    if (!client_.Send(frame)) return Fail("could not send the request");
+    qv::ControlFrame answer;
+    std::string reason;
+    if (client_.Receive(options_.timeoutMs, answer, reason) != qvctl::ControlClient::Received::kFrame)
+      return Fail(reason);
+    std::cout << qv::DescribeControlFrame(answer) << std::endl;
+    if (answer.code != qv::kControlDialAnswer) return Fail("unexpected answer");
+    switch (qv::GetWord(answer.data, 4)) {
+      case qv::kDialStarted:
+      case qv::kDialKept:
+        return 0;
+      case qv::kDialBusy:
+        return Fail("the program is busy (a call or a prompt is open): nothing was dialled");
+      default:
+        return Fail("the program did not dial");
+    }
   }
 
   int SendOnly(const qv::ControlFrame& frame) {
@@ -82,6 +126,11 @@ class Session {
           qvctl::ControlClient::Received::kFrame)
         return Fail(reason);
       std::cout << qv::DescribeControlFrame(received) << std::endl;
+      // Scripts wait for a signed-in program with "until qvctl state": signed out fails.
+      if (received.code == qv::kControlSignedOut ||
+          (received.code == qv::kControlStateReply &&
+           qv::GetWord(received.data, 4) == qv::kStateSignedOut))
+        return Fail("nobody is signed in");
       if (received.code == replyCode) return 0;
     }
   }
@@ -96,6 +145,7 @@ class Session {
       switch (client_.Receive(200, received, reason)) {
         case qvctl::ControlClient::Received::kFrame:
           std::cout << qv::DescribeControlFrame(received) << std::endl;
+          if (received.code == qv::kControlSignedOut) return Fail("nobody is signed in");
           break;
         case qvctl::ControlClient::Received::kTimeout:
           break;
@@ -110,6 +160,23 @@ class Session {
   }
 
  private:
+  bool StartProgram(std::string& reason) {
+    QProcess launcher;
+    // The program outlives qvctl: it must not hold qvctl's output open (a caller reading
+    // it to the end would wait for the program to end).
+    launcher.setStandardInputFile(QProcess::nullDevice());
+    launcher.setStandardOutputFile(QProcess::nullDevice());
+    launcher.setStandardErrorFile(QProcess::nullDevice());
+    launcher.start(options_.launcher, {});
+    if (!launcher.waitForStarted() || !launcher.waitForFinished(kLauncherTimeoutMs)) {
+      reason = "the program is not running and " + options_.launcher.toStdString() +
+               " could not start it";
+      return false;
+    }
+    // Another launcher busy starting it (two links clicked at once) is as good.
+    return true;
+  }
+
   Options options_;
   qvctl::ControlClient client_;
 };
@@ -141,14 +208,14 @@ int Run(const Options& options, std::span<char*> args) {
     std::string reason;
     const auto destination = qvctl::SplitTelLink(args[1], reason);
     if (!destination) return Fail(reason);
-    return session.SendOnly(qv::EncodeDialRequest(destination->countryCode, destination->number));
+    return session.Dial(qv::EncodeDialRequest(destination->countryCode, destination->number));
   }
   if (command == "dial") {
     if (count != 2) return Usage();
     const std::string_view code = args[1], number = args[2];
     if (!AllDigits(code) || code.size() > 3) return Fail("the country code is 1 to 3 digits");
     if (number.empty() || number.size() > 64) return Fail("the number is 1 to 64 characters");
-    return session.SendOnly(qv::EncodeDialRequest(code, number));
+    return session.Dial(qv::EncodeDialRequest(code, number));
   }
   if (command == "state") {
     if (count != 0) return Usage();
@@ -198,8 +265,14 @@ int main(int argc, char** argv) {
   int at = 1;
   for (; at < argc && std::strncmp(argv[at], "--", 2) == 0; ++at) {
     const std::string_view option = argv[at];
+    if (option == "--start") {
+      options.launcher = QCoreApplication::applicationDirPath() + "/qvkestu";
+      continue;
+    }
     if (at + 1 >= argc) return Usage();
-    if (option == "--socket") {
+    if (option == "--launcher") {
+      options.launcher = QString::fromLocal8Bit(argv[++at]);
+    } else if (option == "--socket") {
       options.socketPath = QString::fromLocal8Bit(argv[++at]);
     } else if (option == "--timeout") {
       const std::string_view value = argv[++at];

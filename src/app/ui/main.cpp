@@ -1,12 +1,14 @@
 // main.cpp  the program: one copy per user, started by the launcher.
 #include <QApplication>
 #include <QDir>
+#include <unistd.h>
 
 #include "app/application.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_startup.h"
 #include "base/trace_log.h"
 #include "packs/language_pack_manager.h"
+#include "platform/control_socket.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/local_channel.h"
 #include "platform/widgets/program_icon.h"
@@ -26,6 +28,10 @@ int main(int argc, char* argv[]) {
     qv::TraceLogStop();
     return 0;
   }
+  // Listening from start: the sign-in dialog answers the state query and keeps a dial
+  // request (a tel: link clicked before signing in) for the main window.
+  qv::ControlChannel control(static_cast<std::uint32_t>(::getpid()));
+  if (control.Listen()) qv::SetProcessControlChannel(&control);
 
   const qv::ProfileStore store = qv::ProfileStore::ForThisSystem();
   const qv::CredentialProtection protection =
@@ -51,5 +57,6 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   application.InitInstance(arguments);
+  qv::SetProcessControlChannel(nullptr);
   return 0;
 }

@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QWindowStateChangeEvent>
-#include <unistd.h>
 
+#include "app/ui/main_window_control.h"
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
 #include "dialogs/record_window.h"
@@ -50,14 +50,12 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
       parts.prompts, *this, parts.reportEnvironment, parts.clientEnvironment,
       parts.lists.redialList, parts.lists.callHistory});
   // Other programs (a manager, click-to-dial, pack installers) reach the window here.
-  manager_ = std::make_unique<ManagerChannel>(*controller_, static_cast<std::uint32_t>(getpid()));
-  if (manager_->Listen()) controller_->SetManagerSession(&manager_->session());
+  control_ = std::make_unique<MainWindowControl>(ProcessControlChannel(), *controller_, *this);
   resize(320, 480);
 }
 
 MainWindow::~MainWindow() {
-  controller_->SetManagerSession(nullptr);
-  manager_.reset();
+  control_.reset();
   controller_->Close();
   tray_.reset();
   if (CurrentSkinWindow() == host_) SetSkinWindow(nullptr);
@@ -68,6 +66,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (opened_) return;
   opened_ = true;
   controller_->Open();
+  control_->WindowUp();
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -202,6 +201,12 @@ void MainWindow::CreateTrayIcon() {
 
 void MainWindow::PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   PostWindowMessage(this, message, wParam, lParam);
+}
+
+bool MainWindow::PromptOpen() {
+  // The window itself may be the one running modally.
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal != this;
 }
 
 }  // namespace qv

@@ -12,7 +12,7 @@
 namespace qv {
 
 class CSystemTray;
-class ManagerChannel;
+class MainWindowControl;
 class RecordWindow;
 class SettingsPlaceholder;
 class RecordingControl;
@@ -61,6 +61,7 @@ class MainWindow : public QDialog, public MainWindowHost {
   void OpenSettings(int page) override;
   void CreateTrayIcon() override;
   void PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+  bool PromptOpen() override;
 
  protected:
   bool event(QEvent* event) override;
@@ -78,7 +79,7 @@ class MainWindow : public QDialog, public MainWindowHost {
   std::unique_ptr<CSystemTray> tray_;
   std::unique_ptr<RecordWindow> record_;
   std::unique_ptr<MainWindowController> controller_;
-  std::unique_ptr<ManagerChannel> manager_;
+  std::unique_ptr<MainWindowControl> control_;
   std::unique_ptr<SettingsPlaceholder> settings_;
   QBasicTimer clockTimer_;
   QBasicTimer tooltipTimer_;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
@@ -68,16 +69,17 @@ class QvctlTest : public testing::Test {
  protected:
   void SetUp() override {
     App();
-    controller_.session = &channel_.session();
+    controller_.session = &channel_.router().OpenSession(controller_);
     ASSERT_TRUE(channel_.Listen());
   }
   Qvctl Run(const QStringList& arguments) { return Qvctl(path_, arguments); }
+  ManagerSession& session() { return *channel_.router().session(); }
 
   TraceFolder trace_;
   QTemporaryDir dir_;
   QString path_ = dir_.filePath("control");
   ScriptedController controller_;
-  ManagerChannel channel_{controller_, 4242, path_};
+  ControlChannel channel_{4242, path_};
 };
 
 TEST_F(QvctlTest, StateTellsIdleAndBusy) {
@@ -90,6 +92,21 @@ TEST_F(QvctlTest, StateTellsIdleAndBusy) {
   Qvctl qvctl = Run({"state"});
   EXPECT_EQ(qvctl.Finish(), 0);
   EXPECT_EQ(qvctl.out(), "0 window=4242 state=2 busy\n");
+  // A query never raises the window (it would cover an open prompt).
+  EXPECT_TRUE(controller_.calls.empty());
+}
+
+TEST_F(QvctlTest, DialWhileACallOrAPromptIsInTheWayIsRefusedAsBusy) {
+  for (const bool prompt : {true, false}) {
+    controller_.calls.clear();
+    controller_.promptOpen = prompt;
+    controller_.idle = prompt;
+    Qvctl qvctl = Run({"dial", "tel:+1-415-555-0123"});
+    EXPECT_EQ(qvctl.Finish(), 1) << prompt;
+    EXPECT_EQ(qvctl.out(), "400 window=4242 result=2 busy\n");
+    EXPECT_NE(qvctl.err().find("the program is busy"), std::string::npos) << qvctl.err();
+    EXPECT_TRUE(controller_.calls.empty());  // not dialled, and not raised over the prompt
+  }
 }
 
 struct ManagerCase {
@@ -101,12 +118,12 @@ struct ManagerCase {
 
 TEST_F(QvctlTest, EachManagerRequestPrintsItsReply) {
   const ManagerCase cases[] = {
-      {"pause", "200 manager=PID value=1", {"front", "messages 175 177"}, true},
-      {"resume", "201 manager=PID value=1", {"front", "messages 5 10"}, false},
-      {"hello", "204 manager=PID user=user42", {"front", "messages 175 176"}, true},
-      {"balance", "205 product=3 name=Basic rate=0.02 balance=12.50", {"front"}, true},
-      {"hangup", "206 manager=PID value=1", {"front"}, true},
-      {"release", "203 manager=PID value=1", {"front", "balance ''"}, true},
+      {"pause", "200 manager=PID value=1", {"messages 175 177"}, true},
+      {"resume", "201 manager=PID value=1", {"messages 5 10"}, false},
+      {"hello", "204 manager=PID user=user42", {"messages 175 176"}, true},
+      {"balance", "205 product=3 name=Basic rate=0.02 balance=12.50", {}, true},
+      {"hangup", "206 manager=PID value=1", {}, true},
+      {"release", "203 manager=PID value=1", {"balance ''"}, true},
   };
   for (const ManagerCase& c : cases) {
     controller_.calls.clear();
@@ -117,7 +134,7 @@ TEST_F(QvctlTest, EachManagerRequestPrintsItsReply) {
     EXPECT_EQ(qvctl.Finish(), 0) << c.command << ": " << qvctl.err();
     EXPECT_EQ(qvctl.out(), expected + "\n") << c.command;
     EXPECT_EQ(controller_.calls, c.calls) << c.command;
-    EXPECT_EQ(channel_.session().paused(), c.pausedAfter) << c.command;
+    EXPECT_EQ(session().paused(), c.pausedAfter) << c.command;
   }
 }
 
@@ -177,17 +194,92 @@ TEST_F(QvctlTest, WithoutTheProgramItSaysSo) {
   EXPECT_NE(qvctl.err().find("the program is not running"), std::string::npos) << qvctl.err();
 }
 
+// The program before sign-in: the channel listens, no main window has opened a session.
+class QvctlSignedOutTest : public testing::Test {
+ protected:
+  void SetUp() override { App(); }
+  Qvctl Run(const QStringList& arguments) { return Qvctl(path_, arguments); }
+
+  TraceFolder trace_;
+  QTemporaryDir dir_;
+  QString path_ = dir_.filePath("control");
+  ScriptedController controller_;
+  ControlChannel channel_{4242, path_};
+};
+
+TEST_F(QvctlSignedOutTest, StateSaysSignedOutAndADialIsKeptForTheMainWindow) {
+  ASSERT_TRUE(channel_.Listen());
+  {
+    Qvctl state = Run({"state"});
+    EXPECT_EQ(state.Finish(), 1);  // not ready yet, for scripts that wait for sign-in
+    EXPECT_EQ(state.out(), "0 window=4242 state=3 signed out\n");
+    EXPECT_NE(state.err().find("nobody is signed in"), std::string::npos) << state.err();
+    Qvctl dial = Run({"dial", "tel:+44-20-7946-0958"});
+    EXPECT_EQ(dial.Finish(), 0) << dial.err();
+    EXPECT_EQ(dial.out(), "400 window=4242 result=3 kept until sign-in\n");
+    Qvctl pause = Run({"pause"});
+    EXPECT_EQ(pause.Finish(), 1);
+    EXPECT_EQ(pause.out(), "401 window=4242 request=100 signed out\n");
+    EXPECT_NE(pause.err().find("nobody is signed in"), std::string::npos) << pause.err();
+  }
+  EXPECT_TRUE(controller_.calls.empty());
+
+  // Signed in: the main window is up.
+  channel_.router().OpenSession(controller_);
+  EXPECT_TRUE(channel_.router().PlaceKeptDial());
+  EXPECT_EQ(controller_.calls, (Calls{"front", "dial 44 2079460958"}));
+}
+
+// A launcher that starts "the program": it leaves a mark this test answers by listening.
+QString WriteLauncher(const QTemporaryDir& dir, const QString& mark) {
+  const QString path = dir.filePath("launcher");
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(("#!/bin/sh\ntouch '" + mark + "'\n").toUtf8());
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+TEST_F(QvctlSignedOutTest, WhenNothingAnswersTheLauncherStartsTheProgramAndGetsTheNumber) {
+  const QString mark = dir_.filePath("started");
+  Qvctl qvctl(path_, {"--launcher", WriteLauncher(dir_, mark), "dial", "1", "4155550123"});
+  ASSERT_TRUE(PumpUntil([&] { return QFile::exists(mark); }));
+  PumpUntil([] { return false; }, 300);  // the program takes a moment to listen
+  ASSERT_TRUE(channel_.Listen());
+  EXPECT_EQ(qvctl.Finish(), 0) << qvctl.err();
+  EXPECT_EQ(qvctl.out(), "400 window=4242 result=3 kept until sign-in\n");
+  EXPECT_EQ(channel_.router().keptDial(), (ControlRouter::KeptDial{"1", "4155550123"}));
+}
+
+TEST_F(QvctlSignedOutTest, AProgramThatNeverListensIsReported) {
+  const QString mark = dir_.filePath("started");
+  QProcess qvctl;
+  qvctl.start(QVCTL_PATH, {"--socket", path_, "--timeout", "1", "--launcher",
+                           WriteLauncher(dir_, mark), "state"});
+  ASSERT_TRUE(qvctl.waitForFinished(20000));
+  EXPECT_EQ(qvctl.exitCode(), 1);
+  EXPECT_TRUE(QFile::exists(mark));
+  EXPECT_NE(qvctl.readAllStandardError().indexOf("was started but"), -1);
+  // Without a launcher nothing is started.
+  QFile::remove(mark);
+  qvctl.start(QVCTL_PATH, {"--socket", path_, "state"});
+  ASSERT_TRUE(qvctl.waitForFinished(20000));
+  EXPECT_EQ(qvctl.exitCode(), 1);
+  EXPECT_FALSE(QFile::exists(mark));
+}
+
 TEST_F(QvctlTest, RegisterPrintsWhatTheProgramSendsUntilItCloses) {
   Qvctl manager = Run({"register", "--balance", "--callwait"});
   const std::string pid = manager.Pid();
   ASSERT_TRUE(manager.WaitFor("302 ")) << manager.out() << manager.err();
-  EXPECT_EQ(controller_.calls, (Calls{"front", "callwait on"}));
-  EXPECT_TRUE(channel_.session().managerShowsBalance());
+  EXPECT_EQ(controller_.calls, Calls{"callwait on"});
+  EXPECT_TRUE(session().managerShowsBalance());
 
-  channel_.session().OnCallConnected({1700000000, "14155550123", "USA 0.02/min", "0.02"});
-  channel_.session().OnCallEnded(1700000075);
+  session().OnCallConnected({1700000000, "14155550123", "USA 0.02/min", "0.02"});
+  session().OnCallEnded(1700000075);
   controller_.balance.balance = "12.48";
-  channel_.session().SendBalance();
+  session().SendBalance();
   ASSERT_TRUE(manager.WaitFor("balance=12.48"));
   channel_.server().Close();
   EXPECT_EQ(manager.Finish(), 0);
@@ -209,13 +301,13 @@ TEST_F(QvctlTest, HangUpDuringACallIsAnsweredAfterTheEndNotice) {
 
   Qvctl hangUp = Run({"hangup"});
   const std::string pid = hangUp.Pid();
-  ASSERT_TRUE(PumpUntil([&] { return controller_.calls == Calls{"front", "hangup"}; }));
+  ASSERT_TRUE(PumpUntil([&] { return controller_.calls == Calls{"hangup"}; }));
   PumpUntil([] { return false; }, 100);
   EXPECT_TRUE(hangUp.out().empty());  // held until the call has ended
 
   controller_.connected = false;
   controller_.idle = true;
-  channel_.session().OnCallEnded(77);
+  session().OnCallEnded(77);
   EXPECT_EQ(hangUp.Finish(), 0) << hangUp.err();
   EXPECT_EQ(hangUp.out(), "301 end=77\n206 manager=" + pid + " value=1\n");
   ASSERT_TRUE(manager.WaitFor("301 end=77\n"));

@@ -58,10 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
      "660000000c000000090000000000000001000000"},
     LayoutCase{"balance_text", EncodeBalanceText(9, "7.25"),
      "2e0100003000000009000000000000000000000000000000000000000000000000000000372e323500000000000000000000000000000000"},
-    LayoutCase{"state_reply_idle", EncodeStateReply(0x1234, true),
+    LayoutCase{"state_reply_idle", EncodeStateReply(0x1234, kStateIdle),
      "00000000080000003412000001000000"},
-    LayoutCase{"state_reply_busy", EncodeStateReply(0x1234, false),
+    LayoutCase{"state_reply_busy", EncodeStateReply(0x1234, kStateBusy),
      "00000000080000003412000002000000"},
+    LayoutCase{"state_reply_signed_out", EncodeStateReply(0x1234, kStateSignedOut),
+     "00000000080000003412000003000000"},
+    LayoutCase{"dial_answer_busy", EncodeDialAnswer(0x1234, kDialBusy),
+     "90010000080000003412000002000000"},
+    LayoutCase{"signed_out_notice", EncodeSignedOutNotice(0x1234, 100),
+     "91010000080000003412000064000000"},
     LayoutCase{"reply_200", EncodeWordReply(200, 9),
      "c8000000080000000900000001000000"},
     LayoutCase{"reply_201", EncodeWordReply(201, 9),
@@ -129,8 +135,18 @@ TEST(ControlMessages, EveryRequestCodeHasItsMinimumSize) {
 }
 
 TEST(ControlMessages, DescriptionsNameTheFields) {
-  EXPECT_EQ(DescribeControlFrame(EncodeStateReply(5, true)), "0 window=5 state=1 idle");
-  EXPECT_EQ(DescribeControlFrame(EncodeStateReply(5, false)), "0 window=5 state=2 busy");
+  EXPECT_EQ(DescribeControlFrame(EncodeStateReply(5, kStateIdle)), "0 window=5 state=1 idle");
+  EXPECT_EQ(DescribeControlFrame(EncodeStateReply(5, kStateBusy)), "0 window=5 state=2 busy");
+  EXPECT_EQ(DescribeControlFrame(EncodeStateReply(5, kStateSignedOut)),
+            "0 window=5 state=3 signed out");
+  EXPECT_EQ(DescribeControlFrame(EncodeDialAnswer(5, kDialStarted)), "400 window=5 result=1 dialling");
+  EXPECT_EQ(DescribeControlFrame(EncodeDialAnswer(5, kDialBusy)), "400 window=5 result=2 busy");
+  EXPECT_EQ(DescribeControlFrame(EncodeDialAnswer(5, kDialKept)),
+            "400 window=5 result=3 kept until sign-in");
+  EXPECT_EQ(DescribeControlFrame(EncodeDialAnswer(5, kDialNoNumber)),
+            "400 window=5 result=4 no number");
+  EXPECT_EQ(DescribeControlFrame(EncodeSignedOutNotice(5, 104)),
+            "401 window=5 request=104 signed out");
   EXPECT_EQ(DescribeControlFrame(EncodeWordReply(206, 9)), "206 manager=9 value=1");
   EXPECT_EQ(DescribeControlFrame(EncodeHelloReply(9, "u1")), "204 manager=9 user=u1");
   EXPECT_EQ(DescribeControlFrame(EncodeBalanceMessage(205, {3, "Basic", "0.02", "1.00"})),

@@ -64,8 +64,9 @@ TEST_F(ControlSocketTest, TheSocketFileIsTheOwnersAlone) {
 }
 
 TEST_F(ControlSocketTest, RepliesGoBackOnTheAskingConnection) {
-  ManagerChannel channel(controller_, 0x11, path_);
+  ControlChannel channel(0x11, path_);
   ASSERT_TRUE(channel.Listen());
+  channel.router().OpenSession(controller_);
   auto first = Connect();
   auto second = Connect();
 
@@ -80,7 +81,7 @@ TEST_F(ControlSocketTest, RepliesGoBackOnTheAskingConnection) {
   EXPECT_EQ(Read(*first, 16), "00000000080000001100000001000000");
   EXPECT_EQ(Read(*first, 16), "c8000000080000000200000001000000");
   EXPECT_EQ(Read(*second, 16), "ce000000080000000300000001000000");
-  EXPECT_TRUE(channel.session().paused());
+  EXPECT_TRUE(channel.router().session()->paused());
 }
 
 TEST_F(ControlSocketTest, AnOversizedFrameClosesTheConnectionUnread) {

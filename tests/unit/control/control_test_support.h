@@ -29,6 +29,7 @@ std::string Bytes(std::string_view hex);
 class ScriptedController : public ManagerController {
  public:
   bool idle = true;
+  bool promptOpen = false;
   bool connected = false;
   std::string userId = "user42";
   ManagerBalance balance{3, "Basic", "0.02", "12.50"};
@@ -38,6 +39,7 @@ class ScriptedController : public ManagerController {
 
   void BringToFront() override { calls.push_back("front"); }
   bool IsIdle() override { return idle; }
+  bool ReadyToDial() override { return idle && !promptOpen; }
   bool InConnectedCall() override { return connected; }
   void Dial(const std::string& code, const std::string& number) override {
     calls.push_back("dial " + code + " " + number +

@@ -71,34 +71,36 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, EachRequestWhileIdle,
     testing::Values(
         RequestCase{"dial", EncodeDialRequest("1", "4155550123"),
-                    {"front", "dial 1 4155550123"}, {}, false},
-        RequestCase{"dial_empty_number", EncodeDialRequest("1", ""), {"front"}, {}, false},
-        RequestCase{"state", EncodeStateQuery(4), {"front"}, {"0 window=20817 state=1 idle"}, false},
+                    {"front", "dial 1 4155550123"}, {"400 window=20817 result=1 dialling"},
+                    false},
+        RequestCase{"dial_empty_number", EncodeDialRequest("1", ""), {},
+                    {"400 window=20817 result=4 no number"}, false},
+        RequestCase{"state", EncodeStateQuery(4), {}, {"0 window=20817 state=1 idle"}, false},
         RequestCase{"handset_key", EncodeHandsetKey('7', 0), {"front", "key 7 0"}, {}, false},
         RequestCase{"pack_installed", EncodePackInstalled(1, "res0407.dll"),
                     {"front", "installed 1 res0407.dll"}, {}, false},
-        RequestCase{"pause", EncodeManagerRequest(100, 9), {"front", "messages 175 177"},
+        RequestCase{"pause", EncodeManagerRequest(100, 9), {"messages 175 177"},
                     {"200 manager=9 value=1"}, true},
-        RequestCase{"resume", EncodeManagerRequest(101, 9), {"front", "messages 5 10"},
+        RequestCase{"resume", EncodeManagerRequest(101, 9), {"messages 5 10"},
                     {"201 manager=9 value=1"}, false},
         RequestCase{"register", EncodeRegister(9, false, true),
-                    {"front", "balance ''", "messages 5 10", "callwait on"},
+                    {"balance ''", "messages 5 10", "callwait on"},
                     {"202 manager=9 value=1", "302 product=3 name=Basic rate=0.02 balance=12.50"},
                     false},
         RequestCase{"register_showing_balance", EncodeRegister(9, true, false),
-                    {"front", "callwait off"},
+                    {"callwait off"},
                     {"202 manager=9 value=1", "302 product=3 name=Basic rate=0.02 balance=12.50"},
                     false},
-        RequestCase{"release", EncodeManagerRequest(103, 9), {"front", "balance ''"},
+        RequestCase{"release", EncodeManagerRequest(103, 9), {"balance ''"},
                     {"203 manager=9 value=1"}, true},
-        RequestCase{"hello", EncodeManagerRequest(104, 9), {"front", "messages 175 176"},
+        RequestCase{"hello", EncodeManagerRequest(104, 9), {"messages 175 176"},
                     {"204 manager=9 user=user42"}, true},
-        RequestCase{"balance", EncodeManagerRequest(105, 9), {"front"},
+        RequestCase{"balance", EncodeManagerRequest(105, 9), {},
                     {"205 product=3 name=Basic rate=0.02 balance=12.50"}, false},
-        RequestCase{"hangup_while_idle_answered_at_once", EncodeManagerRequest(106, 9), {"front"},
+        RequestCase{"hangup_while_idle_answered_at_once", EncodeManagerRequest(106, 9), {},
                     {"206 manager=9 value=1"}, false},
         RequestCase{"balance_text_without_the_flag_ignored", EncodeBalanceText(9, "1.00"),
-                    {"front"}, {}, false}),
+                    {}, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManagerSessionTest, ShortOrUnknownRequestsAreRefusedUnread) {
@@ -125,26 +127,50 @@ TEST_F(ManagerSessionTest, LongerDataIsAcceptedAndTextsStopAtTheirField) {
   ControlFrame code = {kControlDial, std::string("\0\0\0\0" "1234" "555", 11)};
   session_.OnFrame(kOther, code);  // a country code filling its field has no NUL
   EXPECT_EQ(controller_.calls, (Calls{"front", "dial 49 301234", "front", "dial 1234 555"}));
+  EXPECT_EQ(SentTo(kOther), (std::vector<std::string>{"400 window=20817 result=1 dialling",
+                                                       "400 window=20817 result=1 dialling"}));
   EXPECT_EQ(trace_.Lines(), (std::vector<std::string>{"dial 49 301234", "dial 1234 555"}));
 }
 
-TEST_F(ManagerSessionTest, DialGoesThroughAPauseButOnlyWhileIdle) {
+TEST_F(ManagerSessionTest, DialGoesThroughAPause) {
   session_.OnFrame(kManager, EncodeManagerRequest(kManagerPause, 9));
   Forget();
   session_.OnFrame(kOther, EncodeDialRequest("1", "555"));
   EXPECT_EQ(controller_.calls, (Calls{"front", "dial 1 555"}));  // not paused meanwhile
   EXPECT_TRUE(session_.paused());
-
-  controller_.idle = false;
-  Forget();
-  session_.OnFrame(kOther, EncodeDialRequest("1", "555"));
-  EXPECT_EQ(controller_.calls, Calls{"front"});
 }
 
-TEST_F(ManagerSessionTest, StateReplyTellsBusyDuringACall) {
-  controller_.idle = false;
-  session_.OnFrame(kOther, EncodeStateQuery(1));
-  EXPECT_EQ(SentTo(kOther), std::vector<std::string>{"0 window=20817 state=2 busy"});
+// During a call, or while a prompt waits (the call prompt of a call on its way, a message
+// box), a dial is refused and the requester told; the window stays where it is, below
+// the prompt.
+TEST_F(ManagerSessionTest, DialAndStateWhileACallOrAPromptIsInTheWay) {
+  struct Case {
+    const char* name;
+    bool idle, promptOpen;
+  };
+  for (const Case& c : {Case{"call in progress", false, false}, Case{"prompt open", true, true},
+                        Case{"both", false, true}}) {
+    controller_.idle = c.idle;
+    controller_.promptOpen = c.promptOpen;
+    Forget();
+    session_.OnFrame(kOther, EncodeDialRequest("1", "555"));
+    session_.OnFrame(kOther, EncodeStateQuery(1));
+    EXPECT_TRUE(controller_.calls.empty()) << c.name;
+    EXPECT_EQ(SentTo(kOther), (std::vector<std::string>{"400 window=20817 result=2 busy",
+                                                         "0 window=20817 state=2 busy"}))
+        << c.name;
+    EXPECT_FALSE(session_.PlaceKeptDial("1", "555")) << c.name;
+    EXPECT_TRUE(controller_.calls.empty()) << c.name;
+  }
+  EXPECT_EQ(trace_.Count("dial refused: a call or a prompt is in the way"), 6);
+}
+
+TEST_F(ManagerSessionTest, AKeptDialIsPlacedWhenTheWindowIsReady) {
+  session_.OnFrame(kManager, EncodeManagerRequest(kManagerPause, 9));
+  Forget();
+  EXPECT_TRUE(session_.PlaceKeptDial("44", "2079460958"));
+  EXPECT_EQ(controller_.calls, (Calls{"front", "dial 44 2079460958"}));
+  EXPECT_TRUE(sender_.sent.empty());  // its requester was answered when it was kept
 }
 
 TEST_F(ManagerSessionTest, HangUpDuringACallIsAnsweredAfterTheCallEnds) {
@@ -153,7 +179,7 @@ TEST_F(ManagerSessionTest, HangUpDuringACallIsAnsweredAfterTheCallEnds) {
   controller_.connected = true;
   session_.OnCallConnected({100, "14155550123", "USA", "0.02"});
   session_.OnFrame(kManager, EncodeManagerRequest(kManagerHangUp, 9));
-  EXPECT_EQ(controller_.calls, (Calls{"front", "hangup"}));
+  EXPECT_EQ(controller_.calls, Calls{"hangup"});
   EXPECT_EQ(SentTo(kManager),
             std::vector<std::string>{"300 connect=100 destination=14155550123 billing=USA rate=0.02"});
 
@@ -174,7 +200,7 @@ TEST_F(ManagerSessionTest, HeldRepliesFollowTheEndNoticeHangUpsBeforeReleases) {
   controller_.connected = true;
   session_.OnFrame(kManager, EncodeManagerRequest(kManagerRelease, 9));
   session_.OnFrame(kOther, EncodeManagerRequest(kManagerHangUp, 8));
-  EXPECT_EQ(controller_.calls, (Calls{"front", "hangup", "front", "hangup"}));
+  EXPECT_EQ(controller_.calls, (Calls{"hangup", "hangup"}));
   EXPECT_TRUE(sender_.sent.empty());
   EXPECT_FALSE(session_.paused());
 
@@ -210,11 +236,11 @@ TEST_F(ManagerSessionTest, ReleaseOutsideACallDropsTheManager) {
 TEST_F(ManagerSessionTest, TheManagersBalanceIsShownOnlyWhenItShowsTheBalance) {
   Register(/*showsBalance=*/true);
   session_.OnFrame(kManager, EncodeBalanceText(9, "8.75"));
-  EXPECT_EQ(controller_.calls, (Calls{"front", "balance '8.75'"}));
+  EXPECT_EQ(controller_.calls, Calls{"balance '8.75'"});
   // A release then keeps the balance the manager set.
   Forget();
   session_.OnFrame(kManager, EncodeManagerRequest(kManagerRelease, 9));
-  EXPECT_EQ(controller_.calls, Calls{"front"});
+  EXPECT_TRUE(controller_.calls.empty());
 }
 
 TEST_F(ManagerSessionTest, BalanceNoticesGoToTheRegisteredManagerOnly) {
