@@ -143,6 +143,8 @@ class MainWindowController : public AdBannerLinks,
   void SetManagerSession(ManagerSession* session) { managerSession_ = session; }
   SkinDescription* skin() const { return skin_.get(); }
   CallHandlers& calls() { return *calls_; }
+  RedialList& redialList() { return redialList_; }
+  CallHistory& callHistory() { return callHistory_; }
   bool minimised() const { return minimised_; }
   bool showRates() const { return showRates_; }
 

@@ -15,7 +15,7 @@
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
 #include "dialogs/record_window.h"
-#include "dialogs/settings_placeholder.h"
+#include "dialogs/settings_sheet.h"
 #include "platform/control_socket.h"
 #include "platform/window_messages.h"
 #include "skin/skin_description.h"
@@ -70,6 +70,7 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
   // Other programs (a manager, click-to-dial, pack installers) reach the window here.
   manager_ = std::make_unique<ManagerChannel>(*controller_, static_cast<std::uint32_t>(getpid()));
   if (manager_->Listen()) controller_->SetManagerSession(&manager_->session());
+  settingsParts_ = parts.settings;
   resize(320, 480);
 }
 
@@ -200,10 +201,29 @@ void MainWindow::ShowRecordWindow(bool show) {
   else record_->CallOver();
 }
 
-// Created once, owned by the main window; the real sheet takes its place later.
+// Created once, owned by the main window, kept until the window ends.
 void MainWindow::OpenSettings(int page) {
-  if (!settings_) settings_ = std::make_unique<SettingsPlaceholder>(this);
-  settings_->ShowPage(page);
+  if (!settings_ && settingsParts_.profile) {
+    SettingsPageParts parts = settingsParts_;
+    parts.postToMainWindow = [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+      PostMessage(message, wParam, lParam);
+    };
+    parts.setMainWindowTopmost = [this](bool topmost) { SetTopmost(topmost); };
+    parts.redialList = &controller_->redialList();
+    parts.callHistory = &controller_->callHistory();
+    settings_ = std::make_unique<CPropertyFrame>(parts, this);
+  }
+  if (settings_) settings_->ShowPage(page);
+}
+
+// Changing the flag makes a new native window: keep its place and bring it back.
+void MainWindow::SetTopmost(bool topmost) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) return;
+  const QPoint at = pos();
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  move(at);
+  if (shown) show();
 }
 
 void MainWindow::CreateTrayIcon() {

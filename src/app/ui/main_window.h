@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "app/main_window_controller.h"
+#include "dialogs/settings_page_parts.h"
 
 namespace qv {
 
 class CSystemTray;
 class ManagerChannel;
 class RecordWindow;
-class SettingsPlaceholder;
+class CPropertyFrame;
 class RecordingControl;
 class SkinHostWidget;
 class SkinTooltipWindow;
@@ -31,6 +32,8 @@ struct MainWindowDependencies {
   CallReportEnvironment reportEnvironment;
   ClientEnvironment clientEnvironment;
   int engineGeneration = 0;
+  // What the settings sheet needs of the session; the window adds its own parts.
+  SettingsPageParts settings;
 };
 
 class MainWindow : public QDialog, public MainWindowHost {
@@ -71,13 +74,16 @@ class MainWindow : public QDialog, public MainWindowHost {
   void reject() override {}
 
  private:
+  void SetTopmost(bool topmost);
+
   SkinHostWidget* host_ = nullptr;
   std::unique_ptr<SkinTooltipWindow> tooltip_;
   std::unique_ptr<CSystemTray> tray_;
   std::unique_ptr<RecordWindow> record_;
   std::unique_ptr<MainWindowController> controller_;
   std::unique_ptr<ManagerChannel> manager_;
-  std::unique_ptr<SettingsPlaceholder> settings_;
+  SettingsPageParts settingsParts_;
+  std::unique_ptr<CPropertyFrame> settings_;
   QBasicTimer clockTimer_;
   QBasicTimer tooltipTimer_;
   bool opened_ = false;

@@ -11,6 +11,7 @@
 #include "calling/voice_engine.h"
 #include "dialogs/dialog_call_prompts.h"
 #include "dialogs/record_window.h"
+#include "dialogs/session_settings_parts.h"
 #include "dialogs/sign_in_dialog.h"
 #include "platform/widgets/qt_desktop_shell.h"
 #include "service/account_pages.h"
@@ -89,8 +90,11 @@ void QtStartupUi::RunMainWindow() {
   ClientEnvironment environment;
   environment.osKind = DetectOperatingSystem();
   const int generation = EngineGeneration();
-  MainWindow window({profile_, *voice, link, recording, engine_.boxes(), pages, shell, prompts,
-                     CallReportEnvironment{generation, FirewallKind}, environment, generation});
+  MainWindowDependencies parts{profile_, *voice, link, recording, engine_.boxes(), pages, shell,
+                               prompts, CallReportEnvironment{generation, FirewallKind},
+                               environment, generation,
+                               SessionSettingsParts(*voice, profile_, engine_.boxes(), pages)};
+  MainWindow window(parts);
   mainWindow_ = &window;
   SetMainWindow(&window);
   window.exec();
