@@ -49,8 +49,6 @@ shot() {  # name: the settings frame as a picture, when asked for
 click_in() {
   xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1
 }
-# Clicks a tab of the sheet by its position in the tab bar (tabs are about 70 pixels wide).
-frame_geometry() { xdotool getwindowgeometry --shell "$1"; }
 
 echo "-- signed in"
 ./qvkestu || fail "launcher ended with $?"
