@@ -260,6 +260,7 @@ bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam
       return true;
     case kMsgSkinChanged: OnSkinChanged(); return true;
     case kMsgLanguageChanged: Restart(); return true;
+    case kMsgClose: ExitRequested(); return true;
     default: return false;
   }
 }

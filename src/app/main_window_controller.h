@@ -150,6 +150,8 @@ class MainWindowController : public AdBannerLinks,
   void SetManagerSession(ManagerSession* session) { managerSession_ = session; }
   SkinDescription* skin() const { return skin_.get(); }
   CallHandlers& calls() { return *calls_; }
+  RedialList& redialList() { return parts_.redialList; }
+  CallHistory& callHistory() { return parts_.callHistory; }
   bool minimised() const { return minimised_; }
   bool showRates() const { return showRates_; }
 

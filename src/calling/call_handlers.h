@@ -74,6 +74,8 @@ class CallHandlers {
   const AccountRecord& accountRecord() const { return account_; }
   int DialRetryCount() const { return dialRetryCount_; }
   int DialRetriesLeft() const { return dialRetriesLeft_; }
+  // The settings' new "DIALRETRY": both counters start from it.
+  void SetDialRetries(int retries) { dialRetryCount_ = dialRetriesLeft_ = retries; }
 
   // For tests: the clock every handler reads.
   void SetClockForTesting(std::time_t (*clock)()) { clock_ = clock; }

@@ -15,7 +15,7 @@
 
 namespace qv {
 
-SettingsDebugPage::SettingsDebugPage(DebugPageParts parts, QWidget* parent)
+CMyPropertyPage5::CMyPropertyPage5(DebugPageParts parts, QWidget* parent)
     : SettingsPage(parent), parts_(std::move(parts)) {
   auto* report = new QGroupBox("Error Report", this);
   auto* openLog = new QPushButton("Open Log File...", report);
@@ -78,12 +78,12 @@ SettingsDebugPage::SettingsDebugPage(DebugPageParts parts, QWidget* parent)
   connect(sendMail_, &QPushButton::clicked, this, [this] {
     if (parts_.openAccountPage) parts_.openAccountPage("sendemail");
   });
-  connect(open, &QPushButton::clicked, this, &SettingsDebugPage::OpenUpdaterFolder);
+  connect(open, &QPushButton::clicked, this, &CMyPropertyPage5::OpenUpdaterFolder);
 }
 
-QString SettingsDebugPage::caption() const { return QString::fromStdString(LoadString(114)); }
+QString CMyPropertyPage5::caption() const { return QString::fromStdString(LoadString(114)); }
 
-void SettingsDebugPage::Load() {
+void CMyPropertyPage5::Load() {
   if (filled_) return;
   filled_ = true;
   updaterPath_->setText(QString::fromStdString(UpdaterFolder(parts_.profile)));
@@ -96,11 +96,11 @@ void SettingsDebugPage::Load() {
   }
 }
 
-void SettingsDebugPage::OpenUpdaterFolder() {
+void CMyPropertyPage5::OpenUpdaterFolder() {
   OpenFolder(updaterPath_->text().toStdString(), parts_.shell);
 }
 
-bool SettingsDebugPage::eventFilter(QObject* watched, QEvent* event) {
+bool CMyPropertyPage5::eventFilter(QObject* watched, QEvent* event) {
   if (watched == updaterPath_ && event->type() == QEvent::MouseButtonRelease) {
     OpenUpdaterFolder();
     return true;

@@ -26,7 +26,7 @@ struct DebugPageParts {
   std::string installFolder;  // whose programs and libraries are listed
 };
 
-class SettingsDebugPage : public SettingsPage {
+class CMyPropertyPage5 : public SettingsPage {
   Q_OBJECT
  public:
   enum Control {
@@ -37,7 +37,7 @@ class SettingsDebugPage : public SettingsPage {
     kOpenFolder = 1156,
   };
 
-  explicit SettingsDebugPage(DebugPageParts parts, QWidget* parent = nullptr);
+  explicit CMyPropertyPage5(DebugPageParts parts, QWidget* parent = nullptr);
   QString caption() const override;
 
  protected:

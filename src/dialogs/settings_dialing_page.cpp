@@ -22,7 +22,7 @@
 
 namespace qv {
 
-SettingsDialingPage::SettingsDialingPage(DialingPageParts parts, QWidget* parent)
+CMyPropertyPage6::CMyPropertyPage6(DialingPageParts parts, QWidget* parent)
     : SettingsPage(parent), parts_(std::move(parts)) {
   auto* redial = new QGroupBox("Redial", this);
   rows_ = new QTreeWidget(redial);
@@ -90,22 +90,22 @@ SettingsDialingPage::SettingsDialingPage(DialingPageParts parts, QWidget* parent
   layout->addWidget(automatic);
   layout->addWidget(productGroup_);
 
-  connect(remove, &QPushButton::clicked, this, &SettingsDialingPage::DeleteSelectedRows);
-  connect(size_, &QSpinBox::valueChanged, this, &SettingsDialingPage::MarkChanged);
-  connect(clear_, &QCheckBox::toggled, this, &SettingsDialingPage::MarkChanged);
-  connect(retry_, &QComboBox::currentIndexChanged, this, &SettingsDialingPage::MarkChanged);
+  connect(remove, &QPushButton::clicked, this, &CMyPropertyPage6::DeleteSelectedRows);
+  connect(size_, &QSpinBox::valueChanged, this, &CMyPropertyPage6::MarkChanged);
+  connect(clear_, &QCheckBox::toggled, this, &CMyPropertyPage6::MarkChanged);
+  connect(retry_, &QComboBox::currentIndexChanged, this, &CMyPropertyPage6::MarkChanged);
   connect(methodGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (!checked) return;
     values_.productMethod = id;
     ShowProductRules();
     MarkChanged();
   });
-  connect(products_, &QComboBox::currentIndexChanged, this, &SettingsDialingPage::MarkChanged);
+  connect(products_, &QComboBox::currentIndexChanged, this, &CMyPropertyPage6::MarkChanged);
 }
 
-QString SettingsDialingPage::caption() const { return QString::fromStdString(LoadString(156)); }
+QString CMyPropertyPage6::caption() const { return QString::fromStdString(LoadString(156)); }
 
-void SettingsDialingPage::Load() {
+void CMyPropertyPage6::Load() {
   values_ = LoadDialingPage(parts_.profile, parts_.redialList,
                             parts_.productNames ? parts_.productNames() : std::vector<std::string>{},
                             parts_.guest && parts_.guest());
@@ -120,13 +120,13 @@ void SettingsDialingPage::Load() {
   ShowProductRules();
 }
 
-void SettingsDialingPage::FillRedialRows() {
+void CMyPropertyPage6::FillRedialRows() {
   rows_->clear();
   for (const std::string& row : values_.redialRows)
     new QTreeWidgetItem(rows_, QStringList{QString::fromStdString(row)});
 }
 
-void SettingsDialingPage::ShowProductRules() {
+void CMyPropertyPage6::ShowProductRules() {
   productGroup_->setEnabled(ProductChoiceEnabled(values_));
   methods_[qv::kAutoProduct]->setEnabled(OtherMethodsEnabled(values_));
   methods_[qv::kAskProduct]->setEnabled(OtherMethodsEnabled(values_));
@@ -134,7 +134,7 @@ void SettingsDialingPage::ShowProductRules() {
   products_->setEnabled(ProductListEnabled(values_));
 }
 
-void SettingsDialingPage::DeleteSelectedRows() {
+void CMyPropertyPage6::DeleteSelectedRows() {
   std::vector<int> selected;
   for (QTreeWidgetItem* item : rows_->selectedItems())
     selected.push_back(rows_->indexOfTopLevelItem(item));
@@ -144,13 +144,13 @@ void SettingsDialingPage::DeleteSelectedRows() {
   MarkChanged();
 }
 
-int SettingsDialingPage::CheckedMethod() const {
+int CMyPropertyPage6::CheckedMethod() const {
   for (int i = 0; i < 3; ++i)
     if (methods_[i]->isChecked()) return i;
   return qv::kAskProduct;
 }
 
-bool SettingsDialingPage::Store() {
+bool CMyPropertyPage6::Store() {
   values_.redialCount = size_->value();
   values_.clearRedial = clear_->isChecked();
   values_.dialRetry = retry_->currentIndex();

@@ -32,7 +32,7 @@ struct DialingPageParts {
   std::function<void(int)> setRemainingRedials;
 };
 
-class SettingsDialingPage : public SettingsPage {
+class CMyPropertyPage6 : public SettingsPage {
   Q_OBJECT
  public:
   enum Control {
@@ -48,7 +48,7 @@ class SettingsDialingPage : public SettingsPage {
     kProductList = 1073,
   };
 
-  explicit SettingsDialingPage(DialingPageParts parts, QWidget* parent = nullptr);
+  explicit CMyPropertyPage6(DialingPageParts parts, QWidget* parent = nullptr);
   QString caption() const override;
 
  protected:

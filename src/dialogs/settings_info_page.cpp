@@ -18,7 +18,7 @@
 
 namespace qv {
 
-SettingsInfoPage::SettingsInfoPage(InfoPageParts parts, QWidget* parent)
+CMyPropertyPage7::CMyPropertyPage7(InfoPageParts parts, QWidget* parent)
     : SettingsPage(parent), parts_(parts) {
   auto* name = new QLabel(QString::fromStdString(LoadString(3)), this);
   name->setObjectName(QString::number(kProgramName));
@@ -68,19 +68,19 @@ SettingsInfoPage::SettingsInfoPage(InfoPageParts parts, QWidget* parent)
   layout->addWidget(calls_, 1);
   layout->addLayout(controls);
 
-  connect(size_, &QSpinBox::valueChanged, this, &SettingsInfoPage::MarkChanged);
-  connect(view, &QPushButton::clicked, this, &SettingsInfoPage::ViewCalls);
-  connect(remove, &QPushButton::clicked, this, &SettingsInfoPage::DeleteCalls);
+  connect(size_, &QSpinBox::valueChanged, this, &CMyPropertyPage7::MarkChanged);
+  connect(view, &QPushButton::clicked, this, &CMyPropertyPage7::ViewCalls);
+  connect(remove, &QPushButton::clicked, this, &CMyPropertyPage7::DeleteCalls);
 }
 
-QString SettingsInfoPage::caption() const { return QString::fromStdString(LoadString(168)); }
+QString CMyPropertyPage7::caption() const { return QString::fromStdString(LoadString(168)); }
 
-void SettingsInfoPage::Load() {
+void CMyPropertyPage7::Load() {
   size_->setValue(parts_.profile.GetCallhistoryCount());
   calls_->clear();
 }
 
-void SettingsInfoPage::ViewCalls() {
+void CMyPropertyPage7::ViewCalls() {
   calls_->clear();
   for (const CallHistoryEntry& call : CallHistoryNewestFirst(parts_.callHistory))
     new QTreeWidgetItem(calls_, QStringList{QString::fromStdString(call.number),
@@ -88,12 +88,12 @@ void SettingsInfoPage::ViewCalls() {
                                             QString::fromStdString(call.duration)});
 }
 
-void SettingsInfoPage::DeleteCalls() {
+void CMyPropertyPage7::DeleteCalls() {
   parts_.callHistory.ClearCallHistory();
   calls_->clear();
 }
 
-bool SettingsInfoPage::Store() {
+bool CMyPropertyPage7::Store() {
   const std::string message = StoreInfoPage(size_->value(), parts_.profile);
   if (message.empty()) return true;
   parts_.boxes.Show(message, LoadString(3), MessageBoxButtons::Ok, MessageBoxIcon::Warning);

@@ -20,7 +20,7 @@ struct InfoPageParts {
   MessageBoxes& boxes;
 };
 
-class SettingsInfoPage : public SettingsPage {
+class CMyPropertyPage7 : public SettingsPage {
   Q_OBJECT
  public:
   enum Control {
@@ -31,7 +31,7 @@ class SettingsInfoPage : public SettingsPage {
     kProgramName = 1157,
   };
 
-  explicit SettingsInfoPage(InfoPageParts parts, QWidget* parent = nullptr);
+  explicit CMyPropertyPage7(InfoPageParts parts, QWidget* parent = nullptr);
   QString caption() const override;
 
  protected:

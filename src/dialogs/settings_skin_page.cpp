@@ -13,7 +13,7 @@
 
 namespace qv {
 
-SettingsSkinPage::SettingsSkinPage(SkinPageParts parts, QWidget* parent)
+CMyPropertyPage4::CMyPropertyPage4(SkinPageParts parts, QWidget* parent)
     : SettingsPage(parent), parts_(std::move(parts)), shown_(std::make_unique<SkinRecord>()) {
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QString::number(kSkinTree));
@@ -40,18 +40,18 @@ SettingsSkinPage::SettingsSkinPage(SkinPageParts parts, QWidget* parent)
   layout->addLayout(left, 2);
   layout->addWidget(preview_, 3);
 
-  connect(tree_, &QTreeWidget::currentItemChanged, this, &SettingsSkinPage::ShowSelected);
-  connect(applyChange_, &QPushButton::clicked, this, &SettingsSkinPage::ApplyChange);
+  connect(tree_, &QTreeWidget::currentItemChanged, this, &CMyPropertyPage4::ShowSelected);
+  connect(applyChange_, &QPushButton::clicked, this, &CMyPropertyPage4::ApplyChange);
   connect(moreSkins, &QPushButton::clicked, this, [this] {
     if (parts_.openAccountPage) parts_.openAccountPage("skin");
   });
 }
 
-SettingsSkinPage::~SettingsSkinPage() = default;
+CMyPropertyPage4::~CMyPropertyPage4() = default;
 
-QString SettingsSkinPage::caption() const { return QString::fromStdString(LoadString(113)); }
+QString CMyPropertyPage4::caption() const { return QString::fromStdString(LoadString(113)); }
 
-void SettingsSkinPage::Load() {
+void CMyPropertyPage4::Load() {
   const bool idle = parts_.idle && parts_.idle();
   const SkinPageView view = LoadSkinPage(parts_.catalogue ? parts_.catalogue() : nullptr, idle);
   applyChange_->setEnabled(view.applyEnabled);
@@ -63,7 +63,7 @@ void SettingsSkinPage::Load() {
   ShowSelected();
 }
 
-void SettingsSkinPage::ShowSelected() {
+void CMyPropertyPage4::ShowSelected() {
   QTreeWidgetItem* item = tree_->currentItem();
   SkinCatalogue* catalogue = parts_.catalogue ? parts_.catalogue() : nullptr;
   if (!item || !catalogue) return;
@@ -75,7 +75,7 @@ void SettingsSkinPage::ShowSelected() {
   preview_->ShowSkin(shown_.get());
 }
 
-void SettingsSkinPage::ApplyChange() {
+void CMyPropertyPage4::ApplyChange() {
   QTreeWidgetItem* item = tree_->currentItem();
   if (!item) return;
   ApplySkinChange(parts_.catalogue ? parts_.catalogue() : nullptr, parts_.idle && parts_.idle(),

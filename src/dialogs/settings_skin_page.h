@@ -23,13 +23,13 @@ struct SkinPageParts {
   std::function<void(const std::string&)> openAccountPage;
 };
 
-class SettingsSkinPage : public SettingsPage {
+class CMyPropertyPage4 : public SettingsPage {
   Q_OBJECT
  public:
   enum Control { kSkinTree = 1001, kPreviewArea = 1006, kApplyChange = 1051, kMoreSkins = 1052 };
 
-  explicit SettingsSkinPage(SkinPageParts parts, QWidget* parent = nullptr);
-  ~SettingsSkinPage() override;
+  explicit CMyPropertyPage4(SkinPageParts parts, QWidget* parent = nullptr);
+  ~CMyPropertyPage4() override;
   QString caption() const override;
 
  protected:

@@ -9,6 +9,7 @@ namespace qv {
 
 // Message numbers the main window understands.
 enum WindowMessageNumber : unsigned {
+  kMsgClose = 0x10,     // the window's close, as the Exit command
   kMsgCommand = 0x111,  // a menu command: wParam is its identifier
   kMsgElementClicked = 0x401,
   kMsgSliderReleased = 0x402,

@@ -12,7 +12,7 @@
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
 #include "dialogs/record_window.h"
-#include "dialogs/settings_placeholder.h"
+#include "dialogs/settings_sheet.h"
 #include "platform/control_socket.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/prompt_owner.h"
@@ -51,6 +51,8 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
       parts.lists.redialList, parts.lists.callHistory});
   // Other programs (a manager, click-to-dial, pack installers) reach the window here.
   control_ = std::make_unique<MainWindowControl>(ProcessControlChannel(), *controller_, *this);
+  settingsParts_ = parts.settings;
+  settingsParts_.shell = &parts.shell;
   resize(320, 480);
 }
 
@@ -187,10 +189,30 @@ void MainWindow::ShowRecordWindow(bool show) {
   else record_->CallOver();
 }
 
-// Created once, owned by the main window; the real sheet takes its place later.
+// Created once, owned by the main window, kept until the window ends.
 void MainWindow::OpenSettings(int page) {
-  if (!settings_) settings_ = std::make_unique<SettingsPlaceholder>(this);
-  settings_->ShowPage(page);
+  if (!settings_ && settingsParts_.profile) {
+    SettingsPageParts parts = settingsParts_;
+    parts.postToMainWindow = [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+      PostMessage(message, wParam, lParam);
+    };
+    parts.setMainWindowTopmost = [this](bool topmost) { SetTopmost(topmost); };
+    parts.redialList = &controller_->redialList();
+    parts.callHistory = &controller_->callHistory();
+    parts.setRemainingRedials = [this](int retries) { controller_->calls().SetDialRetries(retries); };
+    settings_ = std::make_unique<CPropertyFrame>(parts, this);
+  }
+  if (settings_) settings_->ShowPage(page);
+}
+
+// Changing the flag makes a new native window: keep its place and bring it back.
+void MainWindow::SetTopmost(bool topmost) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) return;
+  const QPoint at = pos();
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  move(at);
+  if (shown) show();
 }
 
 void MainWindow::CreateTrayIcon() {

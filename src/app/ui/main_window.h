@@ -8,13 +8,14 @@
 
 #include "app/application.h"
 #include "app/main_window_controller.h"
+#include "dialogs/settings_page_parts.h"
 
 namespace qv {
 
 class CSystemTray;
 class MainWindowControl;
 class RecordWindow;
-class SettingsPlaceholder;
+class CPropertyFrame;
 class RecordingControl;
 class SkinHostWidget;
 class SkinTooltipWindow;
@@ -33,6 +34,8 @@ struct MainWindowDependencies {
   ClientEnvironment clientEnvironment;
   int engineGeneration = 0;
   CallLists lists;
+  // What the settings sheet needs of the session; the window adds its own parts.
+  SettingsPageParts settings;
 };
 
 class MainWindow : public QDialog, public MainWindowHost {
@@ -74,13 +77,16 @@ class MainWindow : public QDialog, public MainWindowHost {
   void reject() override {}
 
  private:
+  void SetTopmost(bool topmost);
+
   SkinHostWidget* host_ = nullptr;
   std::unique_ptr<SkinTooltipWindow> tooltip_;
   std::unique_ptr<CSystemTray> tray_;
   std::unique_ptr<RecordWindow> record_;
   std::unique_ptr<MainWindowController> controller_;
   std::unique_ptr<MainWindowControl> control_;
-  std::unique_ptr<SettingsPlaceholder> settings_;
+  SettingsPageParts settingsParts_;
+  std::unique_ptr<CPropertyFrame> settings_;
   QBasicTimer clockTimer_;
   QBasicTimer tooltipTimer_;
   bool opened_ = false;

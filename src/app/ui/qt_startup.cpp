@@ -15,6 +15,7 @@
 #include "calling/voice_engine.h"
 #include "dialogs/dialog_call_prompts.h"
 #include "dialogs/record_window.h"
+#include "dialogs/session_settings_parts.h"
 #include "dialogs/sign_in_dialog.h"
 #include "platform/widgets/qt_desktop_shell.h"
 #include "platform/widgets/window_run.h"
@@ -100,9 +101,11 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
   ClientEnvironment environment;
   environment.osKind = DetectOperatingSystem();
   const int generation = EngineGeneration();
-  MainWindow window({profile_, *voice, link, recording, engine_.boxes(), pages, shell, prompts,
-                     CallReportEnvironment{generation, FirewallKind}, environment, generation,
-                     lists});
+  MainWindowDependencies parts{profile_, *voice, link, recording, engine_.boxes(), pages, shell,
+                               prompts, CallReportEnvironment{generation, FirewallKind},
+                               environment, generation, lists,
+                               SessionSettingsParts(*voice, profile_, engine_.boxes(), pages)};
+  MainWindow window(parts);
   prompts.SetOwnerWindow(&window);
   mainWindow_ = &window;
   SetMainWindow(&window);

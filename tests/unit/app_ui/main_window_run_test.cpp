@@ -65,7 +65,7 @@ class MainWindowRunTest : public ::testing::Test {
     InstallSkinCatalogue(std::make_unique<SkinCatalogue>(temp.store, QV_BUNDLED_IMAGE_DIR));
     window = std::make_unique<MainWindow>(MainWindowDependencies{
         temp.profile, callEngine, engine, recording, boxes, pages, shell, prompts, {}, {}, 0,
-        CallLists{redialList, callHistory}});
+        CallLists{redialList, callHistory}, {}});
     SetMainWindow(window.get());
   }
   void TearDown() override {

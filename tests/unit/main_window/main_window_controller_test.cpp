@@ -226,6 +226,18 @@ TEST_F(MainWindowControllerTest, ExitAndSignOutAreRefusedDuringACall) {
   EXPECT_EQ(Startup().ExitAfterMainWindow, 0);
 }
 
+// The settings sheet's "Update" posts the close message: it ends the window as Exit does.
+TEST_F(MainWindowControllerTest, TheCloseMessageEndsTheWindowLikeExit) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  callEngine.session.callState = 4;
+  EXPECT_TRUE(controller->HandleMessage(kMsgClose, 0, 0));
+  EXPECT_FALSE(host.Logged("close"));
+  callEngine.session.callState = 1;
+  controller->HandleMessage(kMsgClose, 0, 0);
+  EXPECT_TRUE(host.Logged("close"));
+  EXPECT_EQ(Startup().ExitAfterMainWindow, 1);
+}
+
 TEST_F(MainWindowControllerTest, LastCallLengthBlinksForSixTicksThenTheClockReturns) {
   OpenWith(QV_BUNDLED_IMAGE_DIR);
   callEngine.session.connectTime = 1000;

@@ -16,7 +16,7 @@
 namespace qv {
 namespace {
 
-using Page = SettingsDebugPage;
+using Page = CMyPropertyPage5;
 
 class DebugPageTest : public testing_support::PageFixture {
  protected:

@@ -21,7 +21,7 @@
 namespace qv {
 namespace {
 
-using Page = SettingsDialingPage;
+using Page = CMyPropertyPage6;
 
 class DialingPageTest : public testing_support::PageFixture {
  protected:

@@ -15,7 +15,7 @@
 namespace qv {
 namespace {
 
-using Page = SettingsInfoPage;
+using Page = CMyPropertyPage7;
 
 class InfoPageTest : public testing_support::PageFixture {
  protected:

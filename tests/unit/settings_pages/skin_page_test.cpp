@@ -20,7 +20,7 @@
 namespace qv {
 namespace {
 
-using Page = SettingsSkinPage;
+using Page = CMyPropertyPage4;
 
 std::string PictureBytes(QColor color) {
   QImage image(120, 90, QImage::Format_RGB32);

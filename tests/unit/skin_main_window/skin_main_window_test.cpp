@@ -68,7 +68,7 @@ class SkinMainWindowTest : public ::testing::Test {
   void OpenWindow() {
     window = std::make_unique<MainWindow>(MainWindowDependencies{
         temp.profile, callEngine, engine, recording, boxes, pages, shell, prompts, {}, {}, 0,
-        CallLists{redialList, callHistory}});
+        CallLists{redialList, callHistory}, {}});
     SetMainWindow(window.get());
     window->move(200, 150);
     window->show();
