@@ -26,10 +26,10 @@ class EngineCallTest : public ::testing::Test {
 
   // Points the engine at `port` and dials `number` as `user`.
   void Dial(LoadedEngine& engine, std::uint16_t port, const char* user, const char* password,
-            const char* number = "4420123456") {
+            const char* number = "4420123456", std::uint32_t product = 100001) {
     engine->put_networkType(0);
     engine->put_tarqGateKeeper(kLoopback, port);
-    engine->put_billingInfo(user, password, 100001);
+    engine->put_billingInfo(user, password, product);
     ASSERT_EQ(engine->Dial(number, 0, 2), 0);
   }
 
@@ -43,6 +43,20 @@ class EngineCallTest : public ::testing::Test {
 
   EventRecorder& events = EventRecorder::Instance();
 };
+
+// With the password asked the program names no product; the gateway then bills the
+// account's own one, and the billing header says which.
+TEST_F(EngineCallTest, ACallThatNamesNoProductIsBilledOnTheAccountsOwnProduct) {
+  LoadedEngine engine;
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234", "442079460000", 0);
+  ASSERT_TRUE(events.WaitForStatus(4, 10s)) << "the call did not connect";
+  std::uint32_t seconds = 0, product = 0, rate = 0;
+  char origination[65] = "", destination[65] = "";
+  ASSERT_EQ(engine->get_billingInfo(&seconds, &product, origination, &rate, destination), 0);
+  EXPECT_EQ(product, 100005u);
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+}
 
 TEST_F(EngineCallTest, CallThroughTheDigestChallengeCarriesBillingAudioAndStatistics) {
   LoadedEngine engine;
