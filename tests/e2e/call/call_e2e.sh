@@ -4,43 +4,15 @@
 # hung up by qvctl, and what the call leaves behind (trace, redial file, call report).
 set -euo pipefail
 stage=$1
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
-work=$(mktemp -d)
-cleanup() {
-  pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true
-  "$source_dir/scripts/demo-down" "$work/demo"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/runtime" "$work/user"
-chmod 700 "$work/runtime"
-cp -r "$stage" "$work/install"
-rm -rf "$work/install/demo/demo-state"
-: > "$work/install/log/trace.txt"
-rm -f "$work/install/data/redial.dat"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
-# shellcheck disable=SC1091
-. "$work/demo/demo.env"
+# shellcheck source=../e2e_lib.sh
+source "$(dirname "$0")/../e2e_lib.sh"
+e2e_under_xvfb "$@"
+e2e_begin
+e2e_install "$stage"
+e2e_demo_up --remember demo demo1234
 cd "$work/install"
 # The password was given at sign-in and remembered: calls go without the prompt.
 ./qvsetup set "ASK PASSWORD" 0
-
-fail() {
-  echo "FAIL: $*"
-  tail -n 40 log/trace.txt
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-trace_has() { grep -q -- "$1" log/trace.txt; }
 
 echo "-- signed in through the launcher"
 ./qvkestu || fail "launcher ended with $?"

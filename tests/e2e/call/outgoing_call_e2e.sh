@@ -5,66 +5,15 @@
 # connects; a carrier notice before a call belongs to the main window; a call the gateway
 # refuses as busy shows its error line for its second before the idle texts come back; and
 # with "DIALRETRY" 1 a refused call is redialled through the carrier check, then the
-# dialling help is offered. Screenshots are kept in QV_SCREENSHOT_DIR.
+# dialling help is offered. Screenshots are kept in QV_E2E_SHOTS.
 set -euo pipefail
 stage=$1
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
-work=$(mktemp -d)
-shots="${QV_SCREENSHOT_DIR:-$work/shots}"
-mkdir -p "$shots"
-program="$work/install/quorvinkestivane"
-
-stop_program() {
-  local pid
-  for pid in $(pgrep -f "^$program" || true); do kill "$pid" 2>/dev/null || true; done
-  for _ in $(seq 1 100); do pgrep -f "^$program" >/dev/null || return 0; sleep 0.1; done
-  return 1
-}
-cleanup() {
-  stop_program || true
-  "$source_dir/scripts/demo-down" "$work/demo"
-  "$source_dir/demo/gateway/stop" -d "$work/gateway" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  cp "$work/install/log/trace.txt" "$shots/trace.txt" 2>/dev/null || true
-  grep -v "linphone: rtp_parse" "$work/install/log/trace.txt" 2>/dev/null | tail -n 40 || true
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-trace_has() { grep -q -- "$1" log/trace.txt; }
-
-# A free block for the gateway and its variants (base .. base+207) and for stund.
-port_free() { ! ss -Hlnu "sport = :$1" | grep -q . && ! ss -Hlnt "sport = :$1" | grep -q .; }
-block_free() {
-  local p
-  for p in $(seq "$1" $(($1 + 7))) $(($1 + 100)) $(($1 + 120)) $(seq $(($1 + 200)) $(($1 + 207))) \
-           $(($1 + 300)) $(($1 + 301)); do
-    port_free "$p" || return 1
-  done
-}
-base=""
-for _ in $(seq 1 50); do
-  candidate=$((20000 + (RANDOM % 400) * 100))
-  if block_free "$candidate"; then base=$candidate; break; fi
-done
-[ -n "$base" ] || fail "no free ports for the gateway"
-stun=$((base + 300))
-
-mkdir -p "$work/runtime" "$work/user"
-chmod 700 "$work/runtime"
-cp -r "$stage" "$work/install"
-rm -rf "$work/install/demo/demo-state"
+# shellcheck source=../e2e_lib.sh
+source "$(dirname "$0")/../e2e_lib.sh"
+e2e_under_xvfb "$@"
+e2e_begin
+e2e_on_exit '"$source_dir/demo/gateway/stop" -d "$work/gateway" >/dev/null 2>&1'
+e2e_install "$stage"
 # A carrier notice for one area, shown before every call there.
 cat >> "$work/install/demo/demo-seed.ini" <<'SEED'
 
@@ -74,16 +23,14 @@ text = Calls to 1 809 cost more from June.
 ver = 1000
 stop = 0
 SEED
-: > "$work/install/log/trace.txt"
-rm -f "$work/install/data/redial.dat"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
 
 audio=()
 if pactl info >/dev/null 2>&1; then audio=(--no-audio); fi
-"$source_dir/demo/gateway/start" -d "$work/gateway" -p "$base" -s "$stun" "${audio[@]}" >/dev/null
+"$source_dir/demo/gateway/start" -d "$work/gateway" "${audio[@]}" >/dev/null
 # shellcheck disable=SC1091
 . "$work/gateway/gateway.env"
 [ -n "${PULSE_SERVER:-}" ] && export PULSE_SERVER
+e2e_on_exit '"$source_dir/scripts/demo-down" "$work/demo" >/dev/null 2>&1'
 service_up() {  # gateway port the service announces
   "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --service-only \
     --gateway "127.0.0.1:$1" --remember demo demo1234 >/dev/null
@@ -162,7 +109,7 @@ until_true 20 traced_since_mark "call status : 4" || fail "the call after the no
 hang_up
 
 echo "-- a busy number: its error line stays for its second"
-stop_program || fail "the program did not end"
+e2e_stop_program || fail "the program did not end"
 service_up "$QV_GATEWAY_PORT_486"
 ./qvsetup set "ASK PASSWORD" 0
 : > log/trace.txt
@@ -228,7 +175,7 @@ done
 [ "$result" = 1 ] && fail "the error line was replaced within 0.8 s"
 [ "$result" = 2 ] && fail "too slow to take the second picture within the error's second"
 echo "-- an automatic redial goes through the carrier check; then the help is offered"
-stop_program || fail "the program did not end"
+e2e_stop_program || fail "the program did not end"
 service_up "$QV_GATEWAY_PORT_404"
 ./qvsetup set "DIALRETRY" 1
 start_program

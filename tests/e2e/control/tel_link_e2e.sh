@@ -5,24 +5,16 @@
 # is open a third is refused as busy; the dial key ends the call.
 set -euo pipefail
 stage=$(cd "$1" && pwd)
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash ${QV_E2E_TRACE:+-x} "$0" "$@"
-fi
-source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
-work=$(mktemp -d)
-shots=${QV_E2E_SHOTS:-$work/shots}
-mkdir -p "$shots"
+# shellcheck source=../e2e_lib.sh
+source "$(dirname "$0")/../e2e_lib.sh"
+e2e_under_xvfb "$@"
+e2e_begin
+# Installed as a user installs it, with the desktop's link handler.
 install="$work/data/QuorvinKestivane"
-cleanup() {
-  pkill -f "^$install/quorvinkestivane" 2>/dev/null || true
-  "$source_dir/scripts/demo-down" "$work/demo" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/runtime" "$work/user" "$work/data"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user" XDG_DATA_HOME="$work/data"
+e2e_on_exit 'pkill -f "^$install/quorvinkestivane"'
+e2e_on_exit '"$source_dir/scripts/demo-down" "$work/demo" >/dev/null 2>&1'
+mkdir -p "$work/data"
+export XDG_DATA_HOME="$work/data"
 QV_BUILD_DIR=$(realpath --relative-to="$source_dir" "$(dirname "$stage")") \
   "$source_dir/scripts/install-user" >/dev/null
 : > "$install/log/trace.txt"
@@ -31,18 +23,6 @@ QV_BUILD_DIR=$(realpath --relative-to="$source_dir" "$(dirname "$stage")") \
 . "$work/demo/demo.env"
 cd "$install"
 
-fail() {
-  echo "FAIL: $*"
-  tail -n 40 log/trace.txt
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-trace_has() { grep -q -- "$1" log/trace.txt; }
-shot() { import -window root "$shots/$1.png"; }
 # A link as the desktop opens it: the Exec line of the installed handler, %u the link.
 click_link() {
   local exec_line

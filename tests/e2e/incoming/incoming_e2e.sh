@@ -6,39 +6,18 @@
 # Screenshots go to $QV_E2E_SHOTS when it is set.
 set -euo pipefail
 stage=$1
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
+# shellcheck source=../e2e_lib.sh
+source "$(dirname "$0")/../e2e_lib.sh"
+e2e_under_xvfb "$@"
+e2e_begin
 scenarios="$source_dir/demo/gateway"
-work=$(mktemp -d)
-shots="${QV_E2E_SHOTS:-$work/shots}"
-mkdir -p "$shots"
-# The program this test started: by its ids, found through its own install path.
-stop_program() {
-  local pid
-  for pid in $(pgrep -f "^$work/install/quorvinkestivane" || true); do kill "$pid" 2>/dev/null || true; done
-}
-cleanup() {
-  stop_program
-  "$source_dir/scripts/demo-down" "$work/demo"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 free_port() {
   python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-mkdir -p "$work/runtime" "$work/user"
-chmod 700 "$work/runtime"
-cp -r "$stage" "$work/install"
-rm -rf "$work/install/demo/demo-state"
-: > "$work/install/log/trace.txt"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
-# shellcheck disable=SC1091
-. "$work/demo/demo.env"
+e2e_install "$stage"
+e2e_demo_up --remember demo demo1234
 cd "$work/install"
 ./qvsetup set "ASK PASSWORD" 0
 ./qvsetup set "CALL WAIT" 1
@@ -48,21 +27,7 @@ port=$(free_port)
 mkdir -p data/engine
 printf '[qvusvscp]\nlisten_port=%s\n' "$port" > data/engine/engine.rc
 
-fail() {
-  echo "FAIL: $*"
-  shot failure || true
-  cp log/trace.txt "$shots/trace.txt" || true
-  tail -n 40 log/trace.txt
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-trace_has() { grep -q -- "$1" log/trace.txt; }
 connected_calls_at_least() { [ "$(grep -c -- 'call status : 4' log/trace.txt)" -ge "$1" ]; }
-shot() { import -window root "$shots/$1.png"; }
 # Top-level windows titled as the program: the main window, and a question when one is up.
 windows() { xdotool search --onlyvisible --name '^QuorvinKestivane$' 2>/dev/null | wc -l; }
 question_open() { [ "$(windows)" -ge 2 ]; }
@@ -135,9 +100,7 @@ echo "-- the never-answering gateway's ringing is heard on the sound server"
 if [ -z "${PULSE_SERVER:-}" ]; then
   echo "no sound server of the demo's own (a desktop one answers): ringback not checked"
 else
-  stop_program
-  not_running() { ! pgrep -f "^$work/install/quorvinkestivane" >/dev/null; }
-  until_true 10 not_running || fail "the program did not end"
+  e2e_stop_program || fail "the program did not end"
   "$source_dir/scripts/demo-up" "$work/install" "$work/demo" \
     --gateway "127.0.0.1:$QV_GATEWAY_PORT_NOANSWER" >/dev/null
   # shellcheck disable=SC1091

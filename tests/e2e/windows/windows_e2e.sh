@@ -7,34 +7,14 @@
 # QV_E2E_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 stage=$1
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
-work=$(mktemp -d)
-shots=${QV_E2E_SHOTS:-$work/shots}
-mkdir -p "$shots"
-tray_pid=""
-cleanup() {
-  pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true
-  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
-  "$source_dir/scripts/demo-down" "$work/demo"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/runtime" "$work/user"
-chmod 700 "$work/runtime"
-cp -r "$stage" "$work/install"
-rm -rf "$work/install/demo/demo-state"
-: > "$work/install/log/trace.txt"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
+# shellcheck source=../e2e_lib.sh
+source "$(dirname "$0")/../e2e_lib.sh"
+QV_E2E_SCREEN=1024x768x24 e2e_under_xvfb "$@"
+e2e_begin
+e2e_install "$stage"
 # The XEmbed tray, not a status-notifier host on some session bus.
 unset DBUS_SESSION_BUS_ADDRESS
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" \
-  --remember demo demo1234 >/dev/null
-# shellcheck disable=SC1091
-. "$work/demo/demo.env"
+e2e_demo_up --remember demo demo1234
 cd "$work/install"
 ./qvsetup set "ICON HIDE" 1
 # The remembered password goes with every call: no call prompt.
@@ -43,19 +23,8 @@ cd "$work/install"
 trayer --edge top --align right --widthtype request --height 32 --expand false \
   --transparent false --tint 0x404040 >/dev/null 2>&1 &
 tray_pid=$!
+e2e_on_exit 'kill "$tray_pid" 2>/dev/null'
 
-fail() {
-  echo "FAIL: $*"
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  tail -n 30 log/trace.txt
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-shot() { import -window root "$shots/$1.png"; }
 running() { pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
 still_running() { running || fail "the program ended ($1)"; }
 trace_count() { grep -c -- "$1" log/trace.txt || true; }

@@ -1,0 +1,77 @@
+# e2e_lib.sh  sourced by the end-to-end scripts: each runs on an X display of its own, in a
+# scratch folder of its own (runtime folder, user profile, a copy of the staged install, the
+# demo set on free ports), with the waits and checks every script uses.
+#
+#   source "$(dirname "$0")/../e2e_lib.sh"
+#   e2e_under_xvfb "$@"          # re-runs the script under xvfb-run unless it is there
+#   e2e_begin                    # $source_dir, $work, $shots; cleaned up on exit
+#   e2e_install STAGE            # a private copy of STAGE in $work/install, tracing on
+#   e2e_demo_up [demo-up options]  # the demo set for that install; sources demo.env
+#
+# A script adds its own clean-up with e2e_on_exit 'command'.
+
+e2e_under_xvfb() {
+  if [ -z "${QV_UNDER_XVFB:-}" ]; then
+    QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 ${QV_E2E_SCREEN:-1280x1024x24}" \
+      bash ${QV_E2E_TRACE:+-x} "$0" "$@"
+  fi
+}
+
+e2e_cleanups=()
+e2e_on_exit() { e2e_cleanups+=("$1"); }
+e2e_cleanup() {
+  local i
+  for ((i = ${#e2e_cleanups[@]} - 1; i >= 0; i--)); do eval "${e2e_cleanups[$i]}" || true; done
+}
+
+e2e_begin() {
+  source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
+  work=$(mktemp -d)
+  shots=${QV_E2E_SHOTS:-$work/shots}
+  mkdir -p "$shots" "$work/runtime" "$work/user"
+  chmod 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
+  e2e_on_exit 'rm -rf "$work"'
+  trap e2e_cleanup EXIT
+}
+
+# The program this script started, by its own install path: never another run's.
+e2e_stop_program() {
+  local program="$work/install/quorvinkestivane" pid
+  for pid in $(pgrep -f "^$program" || true); do kill "$pid" 2>/dev/null || true; done
+  for _ in $(seq 1 100); do pgrep -f "^$program" >/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+e2e_install() {
+  cp -r "$1" "$work/install"
+  rm -rf "$work/install/demo/demo-state"
+  rm -f "$work/install/data/redial.dat"
+  : > "$work/install/log/trace.txt"
+  e2e_on_exit 'e2e_stop_program'
+}
+
+e2e_demo_up() {
+  e2e_on_exit '"$source_dir/scripts/demo-down" "$work/demo" >/dev/null 2>&1'
+  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" "$@" >/dev/null
+  # shellcheck disable=SC1091
+  . "$work/demo/demo.env"
+}
+
+fail() {
+  echo "FAIL: $*"
+  import -window root "$shots/failure.png" 2>/dev/null || true
+  cp log/trace.txt "$shots/trace.txt" 2>/dev/null || true
+  grep -v "linphone: rtp_parse" log/trace.txt 2>/dev/null | tail -n 40 || true
+  exit 1
+}
+
+until_true() {  # seconds, command...
+  local limit=$1; shift
+  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# The scripts work in the install folder: its log/trace.txt is the program's.
+trace_has() { grep -q -- "$1" log/trace.txt; }
+shot() { import -window root "$shots/$1.png"; }
