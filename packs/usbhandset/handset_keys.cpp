@@ -7,7 +7,7 @@
 
 namespace usbhandset {
 
-std::optional<HandsetMessage> MessageForKey(unsigned code, int value, int status) {
+std::optional<HandsetMessage> MessageForKey(unsigned code, int value, bool callUp) {
   if (value != 1) return std::nullopt;
   if (code >= KEY_NUMERIC_0 && code <= KEY_NUMERIC_9)
     return HandsetMessage{static_cast<char>('0' + (code - KEY_NUMERIC_0)), QV_KEY_PRESS};
@@ -17,8 +17,17 @@ std::optional<HandsetMessage> MessageForKey(unsigned code, int value, int status
     case KEY_PHONE:
       // Off the hook while idle dials the number (or takes a ringing call); during a call
       // it hangs up. No tone: the hook is no digit.
-      return HandsetMessage{status == QV_STATUS_IDLE ? 's' : 'e', QV_KEY_SILENT};
+      return HandsetMessage{callUp ? 'e' : 's', QV_KEY_SILENT};
     default: return std::nullopt;
+  }
+}
+
+bool CallUpAfter(int status, bool before) {
+  switch (status) {
+    case QV_STATUS_IDLE: return false;
+    case QV_STATUS_IN_PROGRESS:
+    case QV_STATUS_CONNECTED: return true;
+    default: return before;
   }
 }
 

@@ -35,7 +35,7 @@ struct Pack {
   std::string source;  // from QV_HANDSET_EVENTS, else empty
   int wake = -1;       // eventfd: UnInitialize ends the thread through it
   std::thread thread;
-  std::atomic<int> status{QV_STATUS_IDLE};
+  std::atomic<bool> callUp{false};
   std::mutex lock;  // the device list: the thread and SendStatus
   std::vector<InputDevice> devices;
   std::set<std::string> tried;  // nodes already opened or refused
@@ -48,8 +48,6 @@ void Trace(int severity, const std::string& text) {
     g_pack->window->trace(g_pack->window, severity, text.c_str());
 }
 
-bool InCall(int status) { return status != QV_STATUS_IDLE; }
-
 void AddDevices(Pack& pack) {
   std::vector<std::string> candidates;
   if (!pack.source.empty()) candidates.push_back(pack.source);
@@ -59,7 +57,7 @@ void AddDevices(Pack& pack) {
     pack.tried.insert(path);
     InputDevice device;
     if (!OpenEventSource(path, pack.source.empty(), device, &Trace)) continue;
-    SetCallLight(device, InCall(pack.status));
+    SetCallLight(device, pack.callUp);
     std::lock_guard<std::mutex> guard(pack.lock);
     pack.devices.push_back(device);
   }
@@ -95,7 +93,9 @@ void ReadEvents(Pack& pack, int fd, std::string& pending) {
       std::memcpy(&event, pending.data() + used, sizeof(event));
       used += sizeof(event);
       if (event.type != EV_KEY) continue;
-      const auto message = MessageForKey(event.code, event.value, pack.status);
+      const auto message = MessageForKey(event.code, event.value, pack.callUp);
+      if (message && event.code == KEY_PHONE)
+        Trace(2, message->key == 's' ? "usbhandset: off the hook" : "usbhandset: hung up");
       if (message && pack.window->post_handset_key)
         pack.window->post_handset_key(pack.window, message->key, message->kind);
     }
@@ -174,8 +174,10 @@ extern "C" QV_DEVICE_PACK_EXPORT void UnInitialize(void) {
 
 extern "C" QV_DEVICE_PACK_EXPORT void SendStatus(int status) {
   if (!g_pack) return;
-  g_pack->status = status;
+  const bool callUp = usbhandset::CallUpAfter(status, g_pack->callUp);
+  if (g_pack->callUp.exchange(callUp) == callUp) return;
+  usbhandset::Trace(2, callUp ? "usbhandset: call under way" : "usbhandset: no call");
   std::lock_guard<std::mutex> guard(g_pack->lock);
   for (const usbhandset::InputDevice& device : g_pack->devices)
-    usbhandset::SetCallLight(device, usbhandset::InCall(status));
+    usbhandset::SetCallLight(device, callUp);
 }

@@ -47,9 +47,6 @@ cd "$work/install"
 ./qvsetup set "COUNTRY CODE" 1
 ./qvsetup set "USEEVENTDEVICE" 1
 ./qvsetup set "EVENTDEVICE" usbhandset
-port=$(free_port)
-mkdir -p data/engine
-printf '[qvusvscp]\nlisten_port=%s\n' "$port" > data/engine/engine.rc
 # The handset: a FIFO the pack reads as its event source.
 mkfifo "$work/handset"
 export QV_HANDSET_EVENTS="$work/handset"
@@ -92,7 +89,8 @@ echo "-- signed in, the handset pack active"
 until_true 20 trace_has "Host: 127.0.0.1" || fail "no sign-in"
 until_true 10 ./qvctl state || fail "the control socket does not answer"
 until_true 10 trace_has "usbhandset: using $work/handset" || fail "the pack did not open its event source"
-until_true 10 trace_has "incoming calls on UDP port $port" || fail "not listening on $port"
+until_true 10 trace_has "incoming calls on UDP port" || fail "not listening for calls"
+port=$(sed -n 's/.*incoming calls on UDP port \([0-9]*\).*/\1/p' log/trace.txt | tail -n 1)
 
 echo "-- the handset's digits and hook dial through the gateway"
 press 4 1 5 5 5 5 0 1 2 3
