@@ -156,6 +156,9 @@ void Application::ShutDown() {
   if (parts_.engine.HasVoiceEngine()) parts_.engine.DeleteVoiceEngine();
   HandOverUpdaterFiles(parts_.profile);
   parts_.languages.UnloadCurrentPack();
+  // The updater starts after the log is closed; the line says it is about to.
+  const std::string updater = UpdaterToStart(parts_.profile);
+  if (!updater.empty()) TraceLog(kTraceInfo, "start updater %s", updater.c_str());
   TraceLogStop();
   StartUpdaterIfAsked(parts_.profile,
                       [this](const std::string& program) { return parts_.platform.StartProgram(program); });

@@ -113,7 +113,7 @@ bool MainWindowController::Open() {
   }
   parts_.engine.ApplyNetworkSettings();
   parts_.engine.ApplyAudioSettings(1);
-  // Device packs: none are installed on this platform yet, so there is nothing to activate.
+  OpenDevicePacks();
   ServiceClient* service = parts_.callEngine.serviceClient();
   showRates_ = service && service->config().showRate() != 0;
 
@@ -141,8 +141,25 @@ bool MainWindowController::Open() {
   return true;
 }
 
+void MainWindowController::OpenDevicePacks() {
+  // A pack posts from its own thread; the host queues the key for the window's thread.
+  DevicePackWindow window{[this](char key, int kind) {
+    parts_.host.PostMessage(kMsgDevicePackKey, static_cast<unsigned char>(key), kind);
+    return true;
+  }};
+  devicePacks_ = std::make_unique<DevicePackManager>(parts_.profile, std::move(window));
+  devicePacks_->ScanDevicePacks();
+  devicePacks_->ActivateDevicePack();
+}
+
+void MainWindowController::NotifyDevicePack(int status) {
+  if (devicePacks_) devicePacks_->NotifyDevicePack(status);
+}
+
 void MainWindowController::Close() {
   parts_.host.StopClockTimer();
+  // The pack's thread ends here, before the window it posts to goes.
+  devicePacks_.reset();
   DropSkin();
   ForgetSkinCatalogue();
   minimised_ = false;
@@ -245,10 +262,16 @@ bool MainWindowController::HandleMessage(unsigned message, std::uintptr_t wParam
     case kMsgCallStatus: calls_->OnCallStatus(static_cast<int>(wParam)); return true;
     case kMsgCallError: calls_->OnCallError(static_cast<int>(wParam)); return true;
     case kMsgIncomingCall: calls_->OnIncomingCall(static_cast<std::uint32_t>(wParam)); return true;
+    case kMsgDevicePackKey:
+      // As the handset key of the copy-data message, which a pack would send.
+      BringToFront();
+      HandsetKey(static_cast<char>(wParam), static_cast<int>(lParam));
+      return true;
     case kMsgHandsetKey: calls_->OnHandsetKey(static_cast<std::uint32_t>(wParam)); return true;
     case kMsgCallFollowUp: calls_->OnCallFollowUp(static_cast<int>(wParam)); return true;
     case kMsgAudioSettings:
       parts_.engine.ApplyAudioSettings(static_cast<int>(wParam));
+      if (devicePacks_) devicePacks_->ActivateDevicePack();
       SetSlidersFromEngine();
       return true;
     case kMsgNetworkSettings: parts_.engine.ApplyNetworkSettings(); return true;

@@ -21,6 +21,7 @@
 #include "calling/call_window_links.h"
 #include "calling/redial_list.h"
 #include "control/manager_session.h"
+#include "packs/device_pack_manager.h"
 #include "platform/message_box.h"
 #include "service/account_pages.h"
 #include "service/service_client.h"
@@ -155,6 +156,11 @@ class MainWindowController : public AdBannerLinks,
   bool minimised() const { return minimised_; }
   bool showRates() const { return showRates_; }
 
+  // The device packs while the window is open (none before Open and after Close).
+  DevicePackManager* devicePacks() { return devicePacks_.get(); }
+  // The telephone state for the active device pack (the engine's state changes).
+  void NotifyDevicePack(int status);
+
   // What a call shows, on the current skin.
   CallScreen& screen() { return screen_; }
 
@@ -213,6 +219,9 @@ class MainWindowController : public AdBannerLinks,
   void Restart();
   void OnListHover(std::uintptr_t wParam, std::intptr_t lParam);
   void OnSkinChanged();
+  void OpenDevicePacks();
+  void SkinPackInstalled(const std::string& fileName);
+  void DevicePackInstalled(const std::string& fileName);
   void OpenErrorPage();
   void ShowBalanceText(const std::string& text);
   void TypeIntoNumber(char c);
@@ -232,6 +241,7 @@ class MainWindowController : public AdBannerLinks,
   std::unique_ptr<CallHandlers> calls_;
   std::unique_ptr<SkinDescription> skin_;
   std::vector<std::unique_ptr<AdBanner>> banners_;
+  std::unique_ptr<DevicePackManager> devicePacks_;
   ManagerSession* managerSession_ = nullptr;
 
   LastCallLength lastCallLength_;

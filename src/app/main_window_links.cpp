@@ -5,6 +5,8 @@
 #include "app/startup_state.h"
 #include "base/last_error_code.h"
 #include "base/string_table.h"
+#include "base/trace_log.h"
+#include "packs/pack_file_name.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_messages.h"
 
@@ -97,11 +99,13 @@ void MainWindowController::HandsetKey(char key, int kind) {
     return;
   }
   if (kind != 0 && kind != 2) return;
-  // No device pack names a vendor that plays its own tones, so kind 0 always sounds.
-  if (kind == 0 && key != 'f') parts_.engine.PlayKeyTone(key == 's' ? '#' : key);
+  // An "actiontec" handset sounds its own key tones.
+  const bool packPlaysTones = devicePacks_ && devicePacks_->VendorCode() == kVendorActiontec;
+  if (kind == 0 && key != 'f' && !packPlaysTones) parts_.engine.PlayKeyTone(key == 's' ? '#' : key);
   switch (key) {
     case 'e': calls_->OnHandsetKey(kHandsetHangUpKey); return;
     case 's':
+      if (calls_->AnswerFromHandset()) return;
       if (ReadyToDial()) StartingCall([this] { calls_->StartCall(); });
       else if (!IsIdle()) screen_.AppendDigit('#');
       return;
@@ -113,11 +117,7 @@ void MainWindowController::HandsetKey(char key, int kind) {
 void MainWindowController::PackInstalled(int kind, const std::string& fileName) {
   const std::string caption = LoadString(kProgramNameString);
   switch (kind) {
-    case 0:
-      parts_.boxes.Show(LoadString(kSkinInstalledString), caption, MessageBoxButtons::Ok,
-                        MessageBoxIcon::Information);
-      ProcessSkinCatalogue().Rescan();
-      return;
+    case 0: SkinPackInstalled(fileName); return;
     case 1: {
       // "res" + four hexadecimal digits of the language identifier, then the file type.
       const std::string name = fileName.substr(0, fileName.find('.'));
@@ -132,13 +132,35 @@ void MainWindowController::PackInstalled(int kind, const std::string& fileName) 
       }
       return;
     }
-    case 2:
-      parts_.boxes.Show(LoadString(kDevicePackInstalledString), caption, MessageBoxButtons::Ok,
-                        MessageBoxIcon::Information);
-      return;
+    case 2: DevicePackInstalled(fileName); return;
     default:
       return;
   }
+}
+
+void MainWindowController::SkinPackInstalled(const std::string& fileName) {
+  if (!fileName.empty() && !IsPackFileName(fileName, ".qvz")) {
+    TraceLog(kTraceError, "installed skin: not a package name");
+    return;
+  }
+  parts_.boxes.Show(LoadString(kSkinInstalledString), LoadString(kProgramNameString),
+                    MessageBoxButtons::Ok, MessageBoxIcon::Information);
+  ProcessSkinCatalogue().Rescan();
+}
+
+void MainWindowController::DevicePackInstalled(const std::string& fileName) {
+  // The installer may name the pack it put into "device"; a name that is no bare pack
+  // file name there is nobody's pack.
+  if (!fileName.empty() && !IsPackFileName(fileName, ".so")) {
+    TraceLog(kTraceError, "installed device pack: not a pack name");
+    return;
+  }
+  if (devicePacks_) {
+    devicePacks_->ScanDevicePacks();
+    devicePacks_->ActivateDevicePack();
+  }
+  parts_.boxes.Show(LoadString(kDevicePackInstalledString), LoadString(kProgramNameString),
+                    MessageBoxButtons::Ok, MessageBoxIcon::Warning);
 }
 
 void MainWindowController::ShowMessages(int firstId, int secondId) { screen_.SetMessageIds(firstId, secondId); }

@@ -57,6 +57,9 @@ class CallHandlers {
   void OnCallFollowUp(int code);      // 0x4400
   void OnIncomingCall(std::uint32_t value1);  // 0x900
   void OnHandsetKey(std::uint32_t key);       // 0xa00
+  // A handset taken off the hook while a call rings: the open answer question closes as
+  // if the user had accepted. False when no question is open.
+  bool AnswerFromHandset();
   void EndCall(std::time_t time);
 
   // Run when the main window opens and after a skin change.
@@ -124,6 +127,7 @@ class CallHandlers {
   std::deque<int> deferredStatuses_;
   bool offerDeferred_ = false;     // an incoming call came during a status step
   bool askingToAnswer_ = false;    // the answer question is open
+  bool handsetAnswered_ = false;   // ... and the handset has taken the call
   bool ringingShown_ = false;      // the display shows the ringing call
   std::optional<std::string> acceptedCaller_;  // answered; its call has not begun yet
 };

@@ -77,8 +77,11 @@ void CallHandlers::OfferIncomingCall() {
   }
   parts_.screen.BringToFront();
   askingToAnswer_ = true;
-  const IncomingAnswer answer = parts_.prompts.AskToAnswer(caller);
+  handsetAnswered_ = false;
+  IncomingAnswer answer = parts_.prompts.AskToAnswer(caller);
   askingToAnswer_ = false;
+  if (answer == IncomingAnswer::kWithdrawn && handsetAnswered_) answer = IncomingAnswer::kAccept;
+  handsetAnswered_ = false;
   switch (answer) {
     case IncomingAnswer::kAccept:
       acceptedCaller_ = caller;
@@ -94,8 +97,16 @@ void CallHandlers::OfferIncomingCall() {
   RestoreAfterRinging();
 }
 
+bool CallHandlers::AnswerFromHandset() {
+  if (!askingToAnswer_) return false;
+  handsetAnswered_ = true;
+  parts_.prompts.WithdrawAnswerQuestion();
+  return true;
+}
+
 void CallHandlers::IncomingCallGone() {
   offerDeferred_ = false;
+  handsetAnswered_ = false;  // the caller gave up first
   acceptedCaller_.reset();
   if (askingToAnswer_) {
     parts_.prompts.WithdrawAnswerQuestion();  // OfferIncomingCall goes on from there

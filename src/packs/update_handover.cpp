@@ -67,11 +67,16 @@ void HandOverUpdaterFiles(const Profile& profile) {
   fs::copy_file(updater, copy, fs::copy_options::overwrite_existing, ec);
 }
 
-void StartUpdaterIfAsked(const Profile& profile, const ProgramStarter& start) {
-  if (profile.GetNewVersion() != 999) return;
+std::string UpdaterToStart(const Profile& profile) {
+  if (profile.GetNewVersion() != 999) return {};
   std::string folder;
-  if (!profile.GetUpdaterPath(folder, 260) || folder.empty()) return;
-  if (start) start(folder + "/qvkestu");
+  if (!profile.GetUpdaterPath(folder, 260) || folder.empty()) return {};
+  return folder + "/qvkestu";
+}
+
+void StartUpdaterIfAsked(const Profile& profile, const ProgramStarter& start) {
+  const std::string updater = UpdaterToStart(profile);
+  if (!updater.empty() && start) start(updater);
 }
 
 }  // namespace qv

@@ -28,6 +28,10 @@ int ReplaceFile(const std::string& source, const std::string& target,
 // "Replace File" so the next end of the program tries again.
 void HandOverUpdaterFiles(const Profile& profile);
 
+// The updater the last step starts: "<UPDATER PATH>/qvkestu" when "NEWVERSION" is 999,
+// else empty.
+std::string UpdaterToStart(const Profile& profile);
+
 // The very last step: starts "<UPDATER PATH>/qvkestu" when "NEWVERSION" is 999.
 using ProgramStarter = std::function<bool(const std::string& program)>;
 void StartUpdaterIfAsked(const Profile& profile, const ProgramStarter& start);

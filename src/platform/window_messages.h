@@ -22,6 +22,7 @@ enum WindowMessageNumber : unsigned {
   kMsgListHover = 0x409,
   kMsgReloadGroupImages = 0x410,
   kMsgRepaintGroup = 0x411,  // ours: the banner thread's repaint of its group
+  kMsgDevicePackKey = 0x412,  // ours: a device pack's handset key (wParam key, lParam kind)
   kMsgCallStatus = 0x500,
   kMsgCallError = 0x600,
   kMsgAudioSettings = 0x700,

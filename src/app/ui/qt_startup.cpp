@@ -107,10 +107,14 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
                                SessionSettingsParts(*voice, profile_, engine_.boxes(), pages)};
   MainWindow window(parts);
   prompts.SetOwnerWindow(&window);
+  // The engine's state changes reach the window's device pack.
+  voice->SetDevicePackNotifier(
+      [&window](int status) { window.controller().NotifyDevicePack(status); });
   mainWindow_ = &window;
   SetMainWindow(&window);
   RunWindowUntilDone(window);
   SetMainWindow(nullptr);
+  voice->SetDevicePackNotifier(nullptr);
   mainWindow_ = nullptr;
 }
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -506,6 +510,104 @@ TEST_F(MainWindowControllerTest, ClientReportCarriesTheDevicesTheAudioSetUpFound
   EXPECT_NE(reports[0].find(devices), std::string::npos) << reports[0];
   controller.reset();
   callEngine.client = nullptr;
+}
+
+// --- device packs -----------------------------------------------------------------------
+
+class MainWindowDevicePackTest : public MainWindowControllerTest {
+ protected:
+  testing_support::TraceFolder trace;  // the working folder, with its "device" folder
+  std::string packLog = trace.path() + "/pack.log";
+
+  void SetUp() override {
+    MainWindowControllerTest::SetUp();
+    ::setenv("QV_TEST_PACK_LOG", packLog.c_str(), 1);
+    QDir().mkpath("device");
+    for (const char* pack : {"goodpack", "ACTIONTEC"})
+      ASSERT_TRUE(QFile::copy(QString(QV_TEST_PACK_DIR "/") + pack + ".so",
+                              QString("device/") + pack + ".so"));
+  }
+  void TearDown() override {
+    MainWindowControllerTest::TearDown();
+    ::unsetenv("QV_TEST_PACK_LOG");
+  }
+  void Choose(const std::string& name) {
+    temp.profile.SetUseEventDevice(1);
+    temp.profile.SetEventDevice(name);
+  }
+  std::vector<std::string> PackLog() {
+    std::ifstream in(packLog);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(MainWindowDevicePackTest, OpeningActivatesTheChosenPackAndClosingEndsIt) {
+  Choose("goodpack");
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  ASSERT_NE(controller->devicePacks(), nullptr);
+  EXPECT_EQ(controller->devicePacks()->ActiveName(), "goodpack");
+  EXPECT_EQ(controller->devicePacks()->PackNames(),
+            (std::vector<std::string>{"ACTIONTEC", "goodpack"}));
+  controller->NotifyDevicePack(3);
+  controller->Close();
+  EXPECT_EQ(controller->devicePacks(), nullptr);
+  EXPECT_EQ(PackLog(), (std::vector<std::string>{"goodpack initialize 1", "goodpack status 3",
+                                                 "goodpack uninitialize 0"}));
+}
+
+TEST_F(MainWindowDevicePackTest, AudioSettingsChangeActivatesAnotherChoice) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  EXPECT_FALSE(controller->devicePacks()->HasActivePack());
+  Choose("ACTIONTEC");
+  controller->HandleMessage(kMsgAudioSettings, 0, 0);
+  EXPECT_EQ(controller->devicePacks()->VendorCode(), kVendorActiontec);
+}
+
+TEST_F(MainWindowDevicePackTest, PackKeysDialAndOnlyActiontecPlaysItsOwnTones) {
+  for (const char* pack : {"goodpack", "ACTIONTEC"}) {
+    SCOPED_TRACE(pack);
+    Choose(pack);
+    OpenWith(QV_BUNDLED_IMAGE_DIR);
+    engine.tones.clear();
+    controller->calls().LastDialledNumber() = DialNumber{};
+    for (char key : std::string("512")) controller->HandleMessage(kMsgDevicePackKey, key, 0);
+    controller->HandleMessage(kMsgDevicePackKey, '3', 2);  // silent kind
+    EXPECT_NE(Dialled().find("5123"), std::string::npos) << Dialled();
+    EXPECT_EQ(engine.tones, std::string(pack) == "ACTIONTEC" ? "" : "512");
+    EXPECT_TRUE(host.Logged("front"));
+    controller->HandleMessage(kMsgDevicePackKey, 'x', 1);  // clears the number
+    EXPECT_EQ(Dialled().find("5123"), std::string::npos);
+    controller.reset();
+    DestroySkinCatalogue();
+  }
+}
+
+TEST_F(MainWindowDevicePackTest, InstalledNoticesOfDevicePacksAndSkins) {
+  Choose("goodpack");
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  struct Case {
+    int kind;
+    const char* name;
+    int stringShown;  // 0: none
+  };
+  const std::vector<Case> cases{
+      {2, "goodpack.so", 138}, {2, "", 138},           {2, "../goodpack.so", 0},
+      {2, "/tmp/x.so", 0},     {2, "goodpack", 0},     {0, "quorvingreen.qvz", 139},
+      {0, "", 139},            {0, "../../x.qvz", 0},  {0, "x.so", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + c.name);
+    boxes.texts.clear();
+    controller->PackInstalled(c.kind, c.name);
+    if (c.stringShown) EXPECT_EQ(boxes.texts, std::vector<std::string>{LoadString(c.stringShown)});
+    else EXPECT_TRUE(boxes.texts.empty());
+  }
+  // Each device pack notice rescanned and activated the chosen pack again.
+  const std::vector<std::string> log = PackLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "goodpack initialize 1"), 3);
+  EXPECT_EQ(controller->devicePacks()->ActiveName(), "goodpack");
 }
 
 }  // namespace
