@@ -72,6 +72,11 @@ until_true() {  # seconds, command...
   return 1
 }
 
+# A UDP port nobody holds now, for a peer of this script's own.
+free_port() {
+  python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
 # The scripts work in the install folder: its log/trace.txt is the program's.
 trace_has() { grep -q -- "$1" log/trace.txt; }
 shot() { import -window root "$shots/$1.png"; }

@@ -12,10 +12,6 @@ e2e_under_xvfb "$@"
 e2e_begin
 scenarios="$source_dir/demo/gateway"
 
-free_port() {
-  python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
 e2e_install "$stage"
 e2e_demo_up --remember demo demo1234
 cd "$work/install"

@@ -7,39 +7,16 @@
 # Screenshots go to $QV_E2E_SHOTS when it is set.
 set -euo pipefail
 stage=$1
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
 here="$(cd "$(dirname "$0")" && pwd)"
-source_dir="$(cd "$here/../../.." && pwd)"
+# shellcheck source=../e2e_lib.sh
+source "$here/../e2e_lib.sh"
+e2e_under_xvfb "$@"
+e2e_begin
 scenarios="$source_dir/demo/gateway"
-work=$(mktemp -d)
-shots="${QV_E2E_SHOTS:-$work/shots}"
-mkdir -p "$shots"
-stop_program() {
-  local pid
-  for pid in $(pgrep -f "^$work/install/quorvinkestivane" || true); do kill "$pid" 2>/dev/null || true; done
-}
-cleanup() {
-  stop_program
-  "$source_dir/scripts/demo-down" "$work/demo"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
-free_port() {
-  python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-mkdir -p "$work/runtime" "$work/user" "$work/updater"
-chmod 700 "$work/runtime"
-cp -r "$stage" "$work/install"
-rm -rf "$work/install/demo/demo-state"
-: > "$work/install/log/trace.txt"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
-# shellcheck disable=SC1091
-. "$work/demo/demo.env"
+mkdir -p "$work/updater"
+e2e_install "$stage"
+e2e_demo_up --remember demo demo1234
 cd "$work/install"
 [ -f device/usbhandset.so ] || { echo "FAIL: device/usbhandset.so is not staged"; exit 1; }
 ./qvsetup set "ASK PASSWORD" 0
@@ -51,22 +28,8 @@ cd "$work/install"
 mkfifo "$work/handset"
 export QV_HANDSET_EVENTS="$work/handset"
 
-fail() {
-  echo "FAIL: $*"
-  shot failure || true
-  cp log/trace.txt "$shots/trace.txt" || true
-  tail -n 40 log/trace.txt
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-trace_has() { grep -q -- "$1" log/trace.txt; }
 trace_count() { grep -c -- "$1" log/trace.txt || true; }
 at_least() { [ "$(trace_count "$1")" -ge "$2" ]; }
-shot() { import -window root "$shots/$1.png"; }
 press() { "$here/handset_events.py" "$@" > "$work/handset"; }
 windows() { xdotool search --onlyvisible --name '^QuorvinKestivane$' 2>/dev/null | wc -l; }
 box_open() { [ "$(windows)" -ge 2 ]; }
