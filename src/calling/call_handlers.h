@@ -17,6 +17,7 @@ namespace qv {
 class CallEngine;
 class CallHistory;
 class CallPrompts;
+class IncomingCallNotice;
 class CallScreen;
 class CallWindowLinks;
 class MessageBoxes;
@@ -75,6 +76,9 @@ class CallHandlers {
   int DialRetryCount() const { return dialRetryCount_; }
   int DialRetriesLeft() const { return dialRetriesLeft_; }
 
+  // The desktop notice that goes with the answer question; none by default.
+  void SetIncomingCallNotice(IncomingCallNotice* notice) { notice_ = notice; }
+
   // For tests: the clock every handler reads.
   void SetClockForTesting(std::time_t (*clock)()) { clock_ = clock; }
 
@@ -124,6 +128,7 @@ class CallHandlers {
   bool askingToAnswer_ = false;    // the answer question is open
   bool ringingShown_ = false;      // the display shows the ringing call
   std::optional<std::string> acceptedCaller_;  // answered; its call has not begun yet
+  IncomingCallNotice* notice_ = nullptr;
 };
 
 }  // namespace qv

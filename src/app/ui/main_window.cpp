@@ -11,9 +11,11 @@
 
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
+#include "calling/incoming_call_notice.h"
 #include "dialogs/record_window.h"
 #include "dialogs/settings_placeholder.h"
 #include "platform/control_socket.h"
+#include "platform/dbus/dbus_notifications.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/prompt_owner.h"
 #include "platform/widgets/system_tray.h"
@@ -52,10 +54,19 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
   // Other programs (a manager, click-to-dial, pack installers) reach the window here.
   manager_ = std::make_unique<ManagerChannel>(*controller_, static_cast<std::uint32_t>(getpid()));
   if (manager_->Listen()) controller_->SetManagerSession(&manager_->session());
+  // A call that rings while the window is out of sight is also shown as a desktop notice.
+  notifications_ = std::make_unique<DBusNotifications>();
+  CallPrompts* prompts = &parts.prompts;
+  incomingNotice_ = std::make_unique<IncomingCallNotice>(
+      *notifications_, [this] { return isVisible() && !isMinimized(); },
+      [prompts](IncomingAnswer answer) { prompts->AnswerOpenQuestion(answer); });
+  controller_->calls().SetIncomingCallNotice(incomingNotice_.get());
   resize(320, 480);
 }
 
 MainWindow::~MainWindow() {
+  controller_->calls().SetIncomingCallNotice(nullptr);
+  incomingNotice_.reset();
   controller_->SetManagerSession(nullptr);
   manager_.reset();
   controller_->Close();
@@ -129,7 +140,12 @@ void MainWindow::Minimise() {
   setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
 }
 
-void MainWindow::HideWindow() { hide(); }
+// Hidden only while a tray icon can bring it back; a desktop without a notification area
+// (most Wayland compositors) keeps it minimised, where the desktop's own task list has it.
+void MainWindow::HideWindow() {
+  if (tray_ && tray_->iconAdded()) hide();
+  else if (!isMinimized()) Minimise();
+}
 
 void MainWindow::ShowNormal() {
   showNormal();

@@ -12,6 +12,8 @@
 namespace qv {
 
 class CSystemTray;
+class DBusNotifications;
+class IncomingCallNotice;
 class ManagerChannel;
 class RecordWindow;
 class SettingsPlaceholder;
@@ -80,6 +82,8 @@ class MainWindow : public QDialog, public MainWindowHost {
   std::unique_ptr<MainWindowController> controller_;
   std::unique_ptr<ManagerChannel> manager_;
   std::unique_ptr<SettingsPlaceholder> settings_;
+  std::unique_ptr<DBusNotifications> notifications_;
+  std::unique_ptr<IncomingCallNotice> incomingNotice_;
   QBasicTimer clockTimer_;
   QBasicTimer tooltipTimer_;
   bool opened_ = false;
