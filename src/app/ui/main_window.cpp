@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindowStateChangeEvent>
 #include <unistd.h>
@@ -40,6 +41,10 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint);
   setWindowIcon(ProgramIcon());
+  // A Wayland compositor takes the mask as the input region only; what lies outside the
+  // skin's shape shows the desktop only when it is left transparent.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    setAttribute(Qt::WA_TranslucentBackground);
   host_ = new SkinHostWidget(this);
   host_->onCharacter = [this](char c) { controller_->OnCharacter(c); };
   host_->onPointerOffElements = [this] { controller_->OnTooltipTimer(); };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A call that rings while the main window is minimised is also a desktop notice: under Xvfb
-# with a private session bus, a test notification server receives Notify with the caller
+# A call that rings while the main window is out of sight is also a desktop notice: under
+# Xvfb with a private session bus and trayer as the tray host (so "ICON HIDE" 1 hides the
+# window into the tray), a test notification server receives Notify with the caller
 # and the Answer and Decline buttons; its Answer connects the call from the sipp caller, and
 # a caller who gives up has the notice withdrawn. Screenshots go to $QV_E2E_SHOTS.
 set -euo pipefail
@@ -9,13 +10,17 @@ here="$(cd "$(dirname "$0")" && pwd)"
 if [ -z "${QV_UNDER_XVFB:-}" ]; then
   QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$0" "$@"
 fi
-python3 -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: python3-dbus or python3-gi missing"; exit 77; }
+# Debian's python3-dbus and python3-gi belong to the system's interpreter.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+"$py" -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: python3-dbus or python3-gi missing"; exit 77; }
 source_dir="$(cd "$here/../../.." && pwd)"
 scenarios="$source_dir/demo/gateway"
 work=$(mktemp -d)
 shots="${QV_E2E_SHOTS:-$work/shots}"
 mkdir -p "$shots"
 server_pid=""
+tray_pid=""
 stop_program() {
   local pid
   for pid in $(pgrep -f "^$work/install/quorvinkestivane" || true); do kill "$pid" 2>/dev/null || true; done
@@ -23,6 +28,7 @@ stop_program() {
 cleanup() {
   stop_program
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
   "$source_dir/scripts/demo-down" "$work/demo"
   rm -rf "$work"
 }
@@ -35,6 +41,7 @@ fail() {
   echo "FAIL: $*"
   import -window root "$shots/failure.png" 2>/dev/null || true
   echo "notices:"; cat "$notices" 2>/dev/null || true
+  cp "$work/install/log/trace.txt" "$shots/trace.txt" 2>/dev/null || true
   tail -n 30 "$work/install/log/trace.txt" 2>/dev/null || true
   exit 1
 }
@@ -46,7 +53,7 @@ until_true() {  # seconds, command...
 
 notices="$work/notices.log"
 : > "$notices"
-python3 "$here/notification_server.py" "$notices" &
+"$py" "$here/notification_server.py" "$notices" &
 server_pid=$!
 notifications() {
   gdbus call --session --dest org.freedesktop.Notifications \
@@ -67,6 +74,10 @@ export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
 cd "$work/install"
 ./qvsetup set "ASK PASSWORD" 0
 ./qvsetup set "DND" 0
+./qvsetup set "ICON HIDE" 1
+trayer --edge top --align right --widthtype request --height 32 --expand false \
+  --transparent false --tint 0x404040 >/dev/null 2>&1 &
+tray_pid=$!
 port=$(free_port)
 mkdir -p data/engine
 printf '[qvusvscp]\nlisten_port=%s\n' "$port" > data/engine/engine.rc
@@ -77,16 +88,14 @@ notice_count() { grep -c '^notify ' "$notices" || true; }
 has_notices() { [ "$(notice_count)" -ge "$1" ]; }
 closed() { grep -q "^close $1\$" "$notices"; }
 main_window() { xdotool search --onlyvisible --name '^QuorvinKestivane$' | head -n 1; }
-minimise() {  # the skin's minimise button
-  local info
+window_hidden() { [ -z "$(main_window)" ]; }
+minimise() {  # the skin's minimise button; with "ICON HIDE" 1 the window hides in the tray
+  local info x y
   info=$(xwininfo -id "$(main_window)")
-  local x y
   x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
   y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
   xdotool mousemove $((x + 232)) $((y + 30)) click 1
-  # No window manager iconifies it here: the program's own state says minimised. A round
-  # trip through its control socket lets the click be handled first.
-  ./qvctl state >/dev/null
+  until_true 5 window_hidden || fail "the main window did not hide"
 }
 call_in() {  # scenario, talk in ms
   sipp -sf "$scenarios/$1" "127.0.0.1:$port" -i 127.0.0.1 -p "$(free_port)" \
@@ -99,7 +108,9 @@ echo "-- signed in, listening for calls"
 ./qvkestu || fail "launcher ended with $?"
 until_true 20 trace_has "Host: 127.0.0.1" || fail "no sign-in"
 until_true 10 ./qvctl state || fail "the control socket does not answer"
-until_true 10 trace_has "incoming calls on UDP port $port" || fail "not listening on $port"
+until_true 10 trace_has "incoming calls on UDP port" || fail "not listening for calls"
+# The port the engine took (its fixed one only with call waiting; then this test's own).
+port=$(sed -n 's/.*incoming calls on UDP port \([0-9]*\).*/\1/p' log/trace.txt | tail -n 1)
 until_true 10 main_window || fail "no main window"
 sleep 0.5
 

@@ -44,9 +44,12 @@ mkdir -p "$work/runtime" "$work/user" "$work/grab"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
 socket="qv-wayland-$$"
+# A plain green desktop without a panel: whatever is not green is the program's.
+background="#00ff00"
+printf '[shell]\nbackground-color=0xff00ff00\npanel-position=none\n' > "$work/weston.ini"
 # Pixman draws into memory, so the screenshooter has pixels to give; --debug lets it ask.
-weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" \
-  --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
+weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman --debug \
+  --socket="$socket" --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
 weston_pid=$!
 until_true 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start"
 # Only Wayland: no X server to fall back on.
@@ -58,7 +61,11 @@ screenshot() {
   (cd "$work/grab" && weston-screenshooter) >/dev/null 2>&1 || return 1
   mv "$work/grab"/wayland-screenshot-*.png "$shots/$1.png"
 }
-screenshot 0-desktop || fail "weston gave no screenshot"
+pixel() {  # image x y: the colour there as #rrggbb
+  convert "$1" -format "#%[hex:p{$2,$3}]" info: | cut -c1-7 | tr 'A-F' 'a-f'
+}
+desktop_ready() { screenshot 0-desktop && [ "$(pixel "$shots/0-desktop.png" 512 384)" = "$background" ]; }
+until_true 10 desktop_ready || fail "weston's desktop was not drawn"
 
 cp -r "$stage" "$work/install"
 rm -rf "$work/install/demo/demo-state"
@@ -84,19 +91,23 @@ sleep 1.2  # the call time has ticked once on screen
 screenshot 1-call-connected || fail "no screenshot of the call"
 
 echo "-- the window shows its shape"
-# What the program changed on the desktop, below weston's panel (its clock moves).
-changed=$(convert "$shots/0-desktop.png" "$shots/1-call-connected.png" -compose difference \
-  -composite -crop 1024x720+0+48 +repage -threshold 1% -format '%@' info:)
-echo "window drawn at $changed"
-read -r w h x y < <(echo "$changed" | sed 's/[x+]/ /g')
-[ "$w" -ge 100 ] && [ "$h" -ge 100 ] || fail "no window on the screenshot ($changed)"
-# A shaped window leaves pixels of its bounding box untouched: the desktop shows through
-# outside the shape. A plain rectangle would change every one of them.
-untouched=$(convert "$shots/0-desktop.png" "$shots/1-call-connected.png" -compose difference \
-  -composite -crop 1024x720+0+48 +repage -crop "${w}x${h}+${x}+${y}" +repage -threshold 1% \
-  -negate -format '%[fx:mean*w*h]' info:)
-echo "untouched pixels inside the window's box: $untouched"
-awk -v n="$untouched" 'BEGIN { exit !(n >= 50) }' || fail "the window is drawn as a plain rectangle"
+# The largest part of the screen that is not the desktop is the main window (the record
+# window sits apart from it).
+convert "$shots/1-call-connected.png" -fuzz 2% -fill black -opaque "$background" \
+  -fill white +opaque black "$work/drawn.png"
+read -r w h x y < <(convert "$work/drawn.png" -define connected-components:verbose=true \
+  -connected-components 8 null: | awk '/srgb\(255,255,255\)|gray\(255\)|white/ {print $4, $2}' |
+  sort -n | tail -n 1 | cut -d' ' -f2 | sed 's/[x+]/ /g')
+echo "main window drawn in ${w}x${h} at ${x},${y}"
+[ "${w:-0}" -ge 200 ] && [ "${h:-0}" -ge 300 ] || fail "no main window on the screenshot"
+# A shaped window leaves its box's corners to the desktop; a plain rectangle covers them.
+for corner in "$x $y" "$((x + w - 1)) $y" "$x $((y + h - 1))" "$((x + w - 1)) $((y + h - 1))"; do
+  # shellcheck disable=SC2086
+  [ "$(pixel "$shots/1-call-connected.png" $corner)" = "$background" ] ||
+    fail "the window covers the desktop outside its shape at $corner"
+done
+[ "$(pixel "$shots/1-call-connected.png" $((x + w / 2)) $((y + h / 2)))" != "$background" ] ||
+  fail "the window's middle shows the desktop"
 ./qvctl --timeout 20 hangup >/dev/null
 until_true 10 sh -c "./qvctl state | grep -q idle" || fail "not idle after the call"
 echo "ok"
