@@ -17,6 +17,7 @@ namespace qv {
 class CallEngine;
 class CallHistory;
 class CallPrompts;
+class IncomingCallNotice;
 class CallScreen;
 class CallWindowLinks;
 class MessageBoxes;
@@ -80,6 +81,9 @@ class CallHandlers {
   // The settings' new "DIALRETRY": both counters start from it.
   void SetDialRetries(int retries) { dialRetryCount_ = dialRetriesLeft_ = retries; }
 
+  // The desktop notice that goes with the answer question; none by default.
+  void SetIncomingCallNotice(IncomingCallNotice* notice) { notice_ = notice; }
+
   // For tests: the clock every handler reads.
   void SetClockForTesting(std::time_t (*clock)()) { clock_ = clock; }
 
@@ -130,6 +134,7 @@ class CallHandlers {
   bool handsetAnswered_ = false;   // ... and the handset has taken the call
   bool ringingShown_ = false;      // the display shows the ringing call
   std::optional<std::string> acceptedCaller_;  // answered; its call has not begun yet
+  IncomingCallNotice* notice_ = nullptr;
 };
 
 }  // namespace qv

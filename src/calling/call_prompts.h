@@ -43,6 +43,9 @@ class CallPrompts {
   virtual IncomingAnswer AskToAnswer(const std::string& caller) = 0;
   // Closes the open AskToAnswer question; nothing when none is open.
   virtual void WithdrawAnswerQuestion() = 0;
+  // Answers the open AskToAnswer question as its Yes (kAccept) or No (kReject) would, for
+  // an answer given elsewhere (the desktop notice); nothing when none is open.
+  virtual void AnswerOpenQuestion(IncomingAnswer answer) = 0;
 };
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "calling/call_handlers.h"
 #include "calling/call_prompts.h"
 #include "calling/call_screen.h"
+#include "calling/incoming_call_notice.h"
 #include "calling/voice_engine_events.h"
 #include "service/product_choice.h"
 #include "service/service_client.h"
@@ -52,6 +53,7 @@ void CallHandlers::OnIncomingCall(std::uint32_t value1) {
     }
   } catch (...) {
     askingToAnswer_ = false;
+    if (notice_) notice_->End();
     TraceLog(kTraceError, "exception in incoming call");
   }
 }
@@ -75,11 +77,14 @@ void CallHandlers::OfferIncomingCall() {
     parts_.screen.SetPhoneNumber(caller);
     ringingShown_ = true;
   }
+  // Before the raise: whether the user could see the window decides on the notice.
+  if (notice_) notice_->Begin(caller);
   parts_.screen.BringToFront();
   askingToAnswer_ = true;
   handsetAnswered_ = false;
   IncomingAnswer answer = parts_.prompts.AskToAnswer(caller);
   askingToAnswer_ = false;
+  if (notice_) notice_->End();
   if (answer == IncomingAnswer::kWithdrawn && handsetAnswered_) answer = IncomingAnswer::kAccept;
   handsetAnswered_ = false;
   switch (answer) {

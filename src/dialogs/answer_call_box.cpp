@@ -1,6 +1,7 @@
 // answer_call_box.cpp  string 174 under the program's name, Yes and No, the caller below.
 #include "dialogs/answer_call_box.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "base/string_table.h"
@@ -32,6 +33,13 @@ void AnswerCallBox::Withdraw() {
   if (!box_) return;
   withdrawn_ = true;
   box_->done(QMessageBox::Cancel);
+}
+
+void AnswerCallBox::Answer(bool accept) {
+  if (!box_) return;
+  // Through the button, so the answer is exactly what a click on it gives.
+  if (QAbstractButton* button = box_->button(accept ? QMessageBox::Yes : QMessageBox::No))
+    button->click();
 }
 
 }  // namespace qv

@@ -18,6 +18,8 @@ class AnswerCallBox {
   // Modal until the user answers or Withdraw closes it.
   IncomingAnswer Ask(const std::string& caller, QWidget* parent);
   void Withdraw();
+  // Presses Yes (accept) or No on the open question.
+  void Answer(bool accept);
   bool isOpen() const { return !box_.isNull(); }
 
  private:

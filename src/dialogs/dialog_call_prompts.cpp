@@ -63,4 +63,8 @@ IncomingAnswer DialogCallPrompts::AskToAnswer(const std::string& caller) {
 
 void DialogCallPrompts::WithdrawAnswerQuestion() { answerBox_.Withdraw(); }
 
+void DialogCallPrompts::AnswerOpenQuestion(IncomingAnswer answer) {
+  answerBox_.Answer(answer == IncomingAnswer::kAccept);
+}
+
 }  // namespace qv

@@ -31,6 +31,7 @@ class DialogCallPrompts : public CallPrompts {
 
   IncomingAnswer AskToAnswer(const std::string& caller) override;
   void WithdrawAnswerQuestion() override;
+  void AnswerOpenQuestion(IncomingAnswer answer) override;
 
  private:
   // Boxes of the owner window while there is one, else the program's.

@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindowStateChangeEvent>
 
 #include "app/ui/main_window_control.h"
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
+#include "calling/incoming_call_notice.h"
 #include "dialogs/record_window.h"
 #include "dialogs/settings_sheet.h"
 #include "platform/control_socket.h"
+#include "platform/dbus/dbus_notifications.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/prompt_owner.h"
 #include "platform/widgets/system_tray.h"
@@ -38,6 +41,10 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint);
   setWindowIcon(ProgramIcon());
+  // A Wayland compositor takes the mask as the input region only; what lies outside the
+  // skin's shape shows the desktop only when it is left transparent.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    setAttribute(Qt::WA_TranslucentBackground);
   host_ = new SkinHostWidget(this);
   host_->onCharacter = [this](char c) { controller_->OnCharacter(c); };
   host_->onPointerOffElements = [this] { controller_->OnTooltipTimer(); };
@@ -53,10 +60,19 @@ MainWindow::MainWindow(const MainWindowDependencies& parts, QWidget* parent) : Q
   control_ = std::make_unique<MainWindowControl>(ProcessControlChannel(), *controller_, *this);
   settingsParts_ = parts.settings;
   settingsParts_.shell = &parts.shell;
+  // A call that rings while the window is out of sight is also shown as a desktop notice.
+  notifications_ = std::make_unique<DBusNotifications>();
+  CallPrompts* prompts = &parts.prompts;
+  incomingNotice_ = std::make_unique<IncomingCallNotice>(
+      *notifications_, [this] { return isVisible() && !isMinimized(); },
+      [prompts](IncomingAnswer answer) { prompts->AnswerOpenQuestion(answer); });
+  controller_->calls().SetIncomingCallNotice(incomingNotice_.get());
   resize(320, 480);
 }
 
 MainWindow::~MainWindow() {
+  controller_->calls().SetIncomingCallNotice(nullptr);
+  incomingNotice_.reset();
   control_.reset();
   controller_->Close();
   tray_.reset();
@@ -130,7 +146,12 @@ void MainWindow::Minimise() {
   setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
 }
 
-void MainWindow::HideWindow() { hide(); }
+// Hidden only while a tray icon can bring it back; a desktop without a notification area
+// (most Wayland compositors) keeps it minimised, where the desktop's own task list has it.
+void MainWindow::HideWindow() {
+  if (tray_ && tray_->iconAdded()) hide();
+  else if (!isMinimized()) Minimise();
+}
 
 void MainWindow::ShowNormal() {
   showNormal();

@@ -13,6 +13,8 @@
 namespace qv {
 
 class CSystemTray;
+class DBusNotifications;
+class IncomingCallNotice;
 class MainWindowControl;
 class RecordWindow;
 class CPropertyFrame;
@@ -87,6 +89,8 @@ class MainWindow : public QDialog, public MainWindowHost {
   std::unique_ptr<MainWindowControl> control_;
   SettingsPageParts settingsParts_;
   std::unique_ptr<CPropertyFrame> settings_;
+  std::unique_ptr<DBusNotifications> notifications_;
+  std::unique_ptr<IncomingCallNotice> incomingNotice_;
   QBasicTimer clockTimer_;
   QBasicTimer tooltipTimer_;
   bool opened_ = false;

@@ -1,5 +1,5 @@
-// The real main window offscreen, run as the program runs it: minimised into the tray with
-// "ICON HIDE" 1 and back, prompts that belong to it, and a run that only its end ends.
+// The real main window offscreen, run as the program runs it: minimised with "ICON HIDE" 1
+// and back, prompts that belong to it, and a run that only its end ends.
 #include "app/ui/main_window.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +88,19 @@ class MainWindowRunTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(MainWindowRunTest, MinimisedWithIconHideItWaitsInTheTrayAndTheRunGoesOn) {
+// Offscreen there is no notification area, as on most Wayland desktops: the window the
+// tray could not bring back stays minimised instead of hiding.
+TEST_F(MainWindowRunTest, MinimisedWithIconHideItWaitsMinimisedWithoutATrayAndTheRunGoesOn) {
   temp.profile.SetIconHide(1);
   CSystemTray tray;  // stands where the window's own icon is: same menu, same window
   tray.Create(nullptr, 0x8001, "QuorvinKestivane", QIcon(), kTrayMenuId);
+  ASSERT_FALSE(tray.iconAdded());
   std::vector<std::string> seen;
   WhenReady(*window, [&] { return window->isVisible() && window->controller().skin(); }, [&] {
     // The skin's minimise button, clicked as the window system delivers it.
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(232, 30));
-    WhenReady(*window, [&] { return window->isHidden(); }, [&] {
-      seen.push_back("hidden");
+    WhenReady(*window, [&] { return window->isMinimized(); }, [&] {
+      seen.push_back(window->isHidden() ? "hidden" : "minimised");
       tray.Activate(QSystemTrayIcon::Trigger);  // Restore, the tray's default command
       WhenReady(*window, [&] { return window->isVisible() && !window->isMinimized(); }, [&] {
         seen.push_back("restored");
@@ -106,7 +109,7 @@ TEST_F(MainWindowRunTest, MinimisedWithIconHideItWaitsInTheTrayAndTheRunGoesOn) 
     });
   });
   EXPECT_EQ(RunWindowUntilDone(*window), QDialog::Accepted);
-  EXPECT_EQ(seen, (std::vector<std::string>{"hidden", "restored"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"minimised", "restored"}));
   EXPECT_EQ(Startup().SignedOut, 1);
   EXPECT_EQ(Startup().ExitAfterMainWindow, 0);
 }

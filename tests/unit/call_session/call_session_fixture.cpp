@@ -131,9 +131,15 @@ IncomingAnswer ScriptedPrompts::AskToAnswer(const std::string& caller) {
   askedCallers.push_back(caller);
   open_ = true;
   withdrawn_ = false;
+  answeredElsewhere_.reset();
   if (whileAsking) whileAsking();
   open_ = false;
-  return withdrawn_ ? IncomingAnswer::kWithdrawn : incomingAnswer;
+  if (withdrawn_) return IncomingAnswer::kWithdrawn;
+  return answeredElsewhere_.value_or(incomingAnswer);
+}
+
+void ScriptedPrompts::AnswerOpenQuestion(IncomingAnswer answer) {
+  if (open_ && !withdrawn_) answeredElsewhere_ = answer;
 }
 
 void ScriptedPrompts::WithdrawAnswerQuestion() {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <map>
 #include <memory>
@@ -121,10 +122,13 @@ struct ScriptedPrompts : CallPrompts {
   int withdrawals = 0;
   IncomingAnswer AskToAnswer(const std::string& caller) override;
   void WithdrawAnswerQuestion() override;
+  // An answer given elsewhere while the question is open wins over incomingAnswer.
+  void AnswerOpenQuestion(IncomingAnswer answer) override;
 
  private:
   bool open_ = false;
   bool withdrawn_ = false;
+  std::optional<IncomingAnswer> answeredElsewhere_;
 };
 
 struct ScriptedBoxes : MessageBoxes {
