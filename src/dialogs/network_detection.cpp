@@ -2,6 +2,7 @@
 // engine works, and every wait keeps dispatching events.
 #include "dialogs/network_detection.h"
 
+#include "base/trace_log.h"
 #include "settings/profile.h"
 
 namespace qv {
@@ -40,6 +41,7 @@ int NetworkDetection::Run() {
   }
 
   busy_ = false;
+  TraceLog(kTraceInfo, "network wizard: type %d", found);
   view_.EndBusy(found);
   return found;
 }

@@ -51,7 +51,6 @@ NetworkWizard::NetworkWizard(ConnectionTestService& service, NetworkDetectionEng
   setPixmap(QWizard::WatermarkPixmap, QPixmap(QString::fromLatin1(kWizardPicture)));
   setOption(QWizard::NoBackButtonOnStartPage, true);
   setOption(QWizard::HaveHelpButton, static_cast<bool>(help));
-  UseWizardFont(this);
 
   testPage_ = new ConnectionTestPage(service, profile);
   detectionPage_ = new NetworkDetectionPage(engine, *this);

@@ -131,9 +131,9 @@ class NetworkWizardPeersTest : public ::testing::Test {
   // Next, then the page's own work to its end.
   void RunTestPage() {
     wizard->next();
+    // The test starts half a second later and ends with the lines of its stages.
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessConnectionTestState().testBusy &&
-                                 (Control<QLabel>(1126)->isVisible() ||
-                                  Control<QWidget>(1138)->isVisible()),
+                                 Control<QTreeWidget>(1120)->topLevelItemCount() > 0,
                              20000);
   }
   void RunDetectionPage() {
