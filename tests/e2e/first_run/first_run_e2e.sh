@@ -2,7 +2,7 @@
 # A first start on fresh machine settings, under Xvfb against the demo service, the sipp
 # gateway and stund on ports of their own: the set-up wizards come before the sign-in, the
 # network wizard tests the service and finds an open network, Finish stores type 0, the
-# program then signs in by itself and the first call reports that type to the service.
+# program then signs in by itself and the first call goes out the way that type chooses.
 # Screenshots of the wizard's pages are kept in QV_SCREENSHOT_DIR.
 set -euo pipefail
 stage=$1
@@ -97,17 +97,11 @@ until_true 30 ./qvctl state || fail "the control socket does not answer"
 until_true 20 sh -c './qvctl state | grep -q idle' || fail "not idle after sign-in"
 shoot first_run_main_window
 
-# The first call carries the wizard's type to the service in its report.
+# The first call goes out the way type 0 chooses: SIP over UDP straight to the gateway.
 ./qvctl dial 44 2079460000 >/dev/null || true
 until_true 30 trace_has "call status : 4" || fail "the first call did not connect"
+trace_has "dial sip:442079460000@127.0.0.1:$QV_GATEWAY_PORT;transport=udp" ||
+  fail "the first call did not go over UDP to the gateway"
 ./qvctl --timeout 20 hangup >/dev/null || true
 until_true 20 trace_has "call status : 1" || fail "the call did not end"
-report=""
-reported() {
-  report=$(curl -s "http://127.0.0.1:$QV_DEMO_HTTP_PORT/demo/reports?kind=call" | tail -n 1)
-  [ -n "$report" ]
-}
-until_true 20 reported || fail "no call report reached the service"
-echo "$report" | grep -q "fw=0" || fail "the call report does not carry network type 0: $report"
-echo "$report" | grep -q "ofw=0" || fail "the call report does not carry original type 0: $report"
 echo "PASS"
