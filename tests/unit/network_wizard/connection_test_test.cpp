@@ -78,6 +78,8 @@ struct WayCase {
   std::size_t requests;
 };
 
+void PrintTo(const WayCase& c, std::ostream* os) { *os << c.name; }
+
 class ConnectionTestWays : public ConnectionTestTest,
                            public ::testing::WithParamInterface<WayCase> {};
 
@@ -181,6 +183,8 @@ struct TryAgainCase {
   std::string user, password;
   std::pair<std::string, std::string> stored;
 };
+
+void PrintTo(const TryAgainCase& c, std::ostream* os) { *os << c.name; }
 
 class TryAgainTest : public ConnectionTestTest,
                      public ::testing::WithParamInterface<TryAgainCase> {};

@@ -21,6 +21,8 @@ struct DetectionCase {
   std::vector<int> asked;
 };
 
+void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
+
 class NetworkDetectionTest : public ::testing::TestWithParam<DetectionCase> {
  protected:
   ScriptedEngine engine;
