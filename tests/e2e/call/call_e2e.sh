@@ -23,7 +23,7 @@ rm -rf "$work/install/demo/demo-state"
 : > "$work/install/log/trace.txt"
 rm -f "$work/install/data/redial.dat"
 export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --remember demo demo1234 >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 cd "$work/install"
@@ -73,7 +73,7 @@ echo "-- a call the gateway refuses as busy is reported to the service with its 
 pkill -f "$work/install/quorvinkestivane" || true
 not_running() { ! pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
 until_true 10 not_running || fail "the program did not end"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --gateway "127.0.0.1:$QV_GATEWAY_PORT_486" >/dev/null
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --gateway "127.0.0.1:$QV_GATEWAY_PORT_486" >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 : > log/trace.txt

@@ -85,7 +85,7 @@ if pactl info >/dev/null 2>&1; then audio=(--no-audio); fi
 . "$work/gateway/gateway.env"
 [ -n "${PULSE_SERVER:-}" ] && export PULSE_SERVER
 service_up() {  # gateway port the service announces
-  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --service-only \
+  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --service-only \
     --gateway "127.0.0.1:$1" --remember demo demo1234 >/dev/null
   # shellcheck disable=SC1091
   . "$work/demo/demo.env"

@@ -36,7 +36,7 @@ cp -r "$stage" "$work/install"
 rm -rf "$work/install/demo/demo-state"
 : > "$work/install/log/trace.txt"
 export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --remember demo demo1234 >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 cd "$work/install"
@@ -138,7 +138,7 @@ else
   stop_program
   not_running() { ! pgrep -f "^$work/install/quorvinkestivane" >/dev/null; }
   until_true 10 not_running || fail "the program did not end"
-  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" \
+  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up \
     --gateway "127.0.0.1:$QV_GATEWAY_PORT_NOANSWER" >/dev/null
   # shellcheck disable=SC1091
   . "$work/demo/demo.env"
