@@ -6,7 +6,8 @@
 #   e2e_under_xvfb "$@"          # re-runs the script under xvfb-run unless it is there
 #   e2e_begin                    # $source_dir, $work, $shots; cleaned up on exit
 #   e2e_install STAGE            # a private copy of STAGE in $work/install, tracing on
-#   e2e_demo_up [demo-up options]  # the demo set for that install; sources demo.env
+#   e2e_demo_up [demo-up options]  # the demo set for that install, which counts as set up
+#                                  # (no first-run wizards); sources demo.env
 #
 # A script adds its own clean-up with e2e_on_exit 'command'.
 
@@ -53,7 +54,7 @@ e2e_install() {
 
 e2e_demo_up() {
   e2e_on_exit '"$source_dir/scripts/demo-down" "$work/demo" >/dev/null 2>&1'
-  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" "$@" >/dev/null
+  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up "$@" >/dev/null
   # shellcheck disable=SC1091
   . "$work/demo/demo.env"
 }

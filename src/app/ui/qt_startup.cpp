@@ -14,6 +14,7 @@
 #include "app/voice_engine_sign_in.h"
 #include "calling/voice_engine.h"
 #include "dialogs/dialog_call_prompts.h"
+#include "dialogs/network_wizard.h"
 #include "dialogs/record_window.h"
 #include "dialogs/session_settings_parts.h"
 #include "dialogs/sign_in_dialog.h"
@@ -28,7 +29,9 @@ namespace qv {
 
 // The audio and network wizards arrive with the wizard work; a first run goes straight on.
 void QtStartupUi::RunAudioWizard() {}
-void QtStartupUi::RunNetworkWizard() {}
+void QtStartupUi::RunNetworkWizard() {
+  RunNetworkSetupWizard(nullptr, {&profile_, [this] { return engine_.voiceEngine(); }});
+}
 
 QtEngineOwner::QtEngineOwner(const Profile& profile, MessageBoxes& boxes)
     : profile_(profile),

@@ -18,7 +18,7 @@ rm -rf "$work/install/demo/demo-state"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" >/dev/null
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 cd "$work/install"

@@ -45,7 +45,7 @@ echo "-- a call the gateway refuses as busy is reported to the service with its 
 pkill -f "$work/install/quorvinkestivane" || true
 not_running() { ! pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
 until_true 10 not_running || fail "the program did not end"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --gateway "127.0.0.1:$QV_GATEWAY_PORT_486" >/dev/null
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --gateway "127.0.0.1:$QV_GATEWAY_PORT_486" >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 : > log/trace.txt

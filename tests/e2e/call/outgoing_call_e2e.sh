@@ -32,7 +32,7 @@ if pactl info >/dev/null 2>&1; then audio=(--no-audio); fi
 [ -n "${PULSE_SERVER:-}" ] && export PULSE_SERVER
 e2e_on_exit '"$source_dir/scripts/demo-down" "$work/demo" >/dev/null 2>&1'
 service_up() {  # gateway port the service announces
-  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --service-only \
+  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --service-only \
     --gateway "127.0.0.1:$1" --remember demo demo1234 >/dev/null
   # shellcheck disable=SC1091
   . "$work/demo/demo.env"

@@ -18,7 +18,7 @@ export XDG_DATA_HOME="$work/data"
 QV_BUILD_DIR=$(realpath --relative-to="$source_dir" "$(dirname "$stage")") \
   "$source_dir/scripts/install-user" >/dev/null
 : > "$install/log/trace.txt"
-"$source_dir/scripts/demo-up" "$install" "$work/demo" >/dev/null
+"$source_dir/scripts/demo-up" "$install" "$work/demo" --set-up >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 cd "$install"

@@ -97,7 +97,7 @@ if [ -z "${PULSE_SERVER:-}" ]; then
   echo "no sound server of the demo's own (a desktop one answers): ringback not checked"
 else
   e2e_stop_program || fail "the program did not end"
-  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" \
+  "$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up \
     --gateway "127.0.0.1:$QV_GATEWAY_PORT_NOANSWER" >/dev/null
   # shellcheck disable=SC1091
   . "$work/demo/demo.env"

@@ -70,7 +70,7 @@ until_true 10 desktop_ready || fail "weston's desktop was not drawn"
 cp -r "$stage" "$work/install"
 rm -rf "$work/install/demo/demo-state"
 : > "$work/install/log/trace.txt"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --remember demo demo1234 >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 cd "$work/install"

@@ -62,8 +62,8 @@ port_of() { sed -n "s/^$2=//p" "$work/$1/demo.env"; }
 holders() { ss -Hlunp "sport = :$1" | grep -o 'pid=[0-9]*' | sort -u; }
 
 echo "-- two demo sets at once"
-"$source_dir/scripts/demo-up" "$work/install" "$work/a" >/dev/null || fail "first demo set"
-"$source_dir/scripts/demo-up" "$work/install" "$work/b" >/dev/null || fail "second demo set"
+"$source_dir/scripts/demo-up" "$work/install" "$work/a" --set-up >/dev/null || fail "first demo set"
+"$source_dir/scripts/demo-up" "$work/install" "$work/b" --set-up >/dev/null || fail "second demo set"
 a_port=$(port_of a QV_GATEWAY_PORT)
 b_port=$(port_of b QV_GATEWAY_PORT)
 [ -n "$a_port" ] && [ -n "$b_port" ] || fail "demo.env names no gateway port"
@@ -73,7 +73,7 @@ answers "$a_port" || fail "gateway a does not answer on $a_port"
 answers "$b_port" || fail "gateway b does not answer on $b_port"
 
 echo "-- a restart keeps its ports while they are free"
-"$source_dir/scripts/demo-up" "$work/install" "$work/a" >/dev/null || fail "restart of a"
+"$source_dir/scripts/demo-up" "$work/install" "$work/a" --set-up >/dev/null || fail "restart of a"
 [ "$(port_of a QV_GATEWAY_PORT)" = "$a_port" ] || fail "a moved although its port was free"
 
 echo "-- another SIP program took the restarted set's gateway port meanwhile"
@@ -81,7 +81,7 @@ echo "-- another SIP program took the restarted set's gateway port meanwhile"
 sipp -sn uas -i 127.0.0.1 -p "$a_port" -nostdin >/dev/null 2>&1 </dev/null &
 foreign_pid=$!
 until_true 5 holders "$a_port" || fail "the other SIP program did not start on $a_port"
-"$source_dir/scripts/demo-up" "$work/install" "$work/a" >/dev/null || fail "demo set next to a SIP program"
+"$source_dir/scripts/demo-up" "$work/install" "$work/a" --set-up >/dev/null || fail "demo set next to a SIP program"
 new_port=$(port_of a QV_GATEWAY_PORT)
 [ "$new_port" != "$a_port" ] || fail "the gateway took the port of the running SIP program"
 [ "$new_port" != "$b_port" ] || fail "the gateway took the other set's port"
@@ -91,7 +91,7 @@ answers "$new_port" || fail "the moved gateway does not answer on $new_port"
 answers "$b_port" || fail "gateway b stopped answering"
 
 echo "-- the program follows the set it was pointed at: detection and a call through b"
-"$source_dir/scripts/demo-up" "$work/install" "$work/b" --remember demo demo1234 >/dev/null ||
+"$source_dir/scripts/demo-up" "$work/install" "$work/b" --set-up --remember demo demo1234 >/dev/null ||
   fail "demo set b with the demo account"
 # shellcheck disable=SC1091
 . "$work/b/demo.env"

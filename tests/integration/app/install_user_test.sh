@@ -41,6 +41,7 @@ echo "-- the installation key is its owner's alone"
 
 echo "-- the installed program hands the updater over when it ends"
 rm -f qvkestu2
+./qvsetup set "FIRST INSTALLATION" 1  # no set-up wizards before the sign-in
 : > log/trace.txt
 ./qvkestu || fail "launcher ended with $?"
 login=""

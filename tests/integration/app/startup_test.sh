@@ -17,6 +17,8 @@ cp -r "$stage/data" "$work/install/"
 : > "$work/install/log/trace.txt"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" QV_MACHINE_CONFIG_DIR="$work/machine" QV_USER_CONFIG_DIR="$work/user"
+# Set up already: no set-up wizards before the sign-in window.
+(cd "$stage" && ./qvsetup set "FIRST INSTALLATION" 1)
 cd "$work/install"
 
 fail() { echo "FAIL: $*"; tail -n 20 log/trace.txt 2>/dev/null; exit 1; }
@@ -42,7 +44,7 @@ grep -q "##I'm here" log/trace.txt && fail "second copy claimed a main window"
 stop_all
 
 echo "-- signed in to the demo service by the command line, a second copy raises the main window"
-"$source_dir/scripts/demo-up" "$stage" "$work/demo" --service-only >/dev/null
+"$source_dir/scripts/demo-up" "$stage" "$work/demo" --set-up --service-only >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 "$work/install/qvkestu" /host:127.0.0.1 /user:demo /pwd:demo1234 || fail "launcher ended with $?"

@@ -1,0 +1,60 @@
+// network_wizard_link.cpp  every operation fails quietly without an engine.
+#include "dialogs/network_wizard_link.h"
+
+#include "calling/ctarq_wrapper.h"
+#include "calling/voice_engine.h"
+#include "service/service_client.h"
+
+namespace qv {
+
+bool VoiceEngineWizardLink::CanTest() {
+  VoiceEngine* voice = voice_();
+  return voice && voice->serviceClient();
+}
+
+int VoiceEngineWizardLink::TestConnection(const std::string& host, int builtIn, int secure,
+                                          void* context, RequestProgress progress) {
+  VoiceEngine* voice = voice_();
+  ServiceClient* client = voice ? voice->serviceClient() : nullptr;
+  if (!client) return 0;
+  return client->TestConnection(host, builtIn, secure, context, progress);
+}
+
+bool VoiceEngineWizardLink::NextHost(std::string& host) {
+  VoiceEngine* voice = voice_();
+  return voice && voice->NextHost(host);
+}
+
+bool VoiceEngineWizardLink::CanDetect() {
+  VoiceEngine* voice = voice_();
+  return voice && voice->engine() && voice->serviceClient();
+}
+
+bool VoiceEngineWizardLink::StartDetection(int index) {
+  VoiceEngine* voice = voice_();
+  CTarqWrapper* engine = voice ? voice->engine() : nullptr;
+  ServiceClient* client = voice ? voice->serviceClient() : nullptr;
+  if (!engine || !client || index < 0) return false;
+  std::string address, secondAddress;
+  int port = 0;
+  if (!client->config().Detector(static_cast<std::size_t>(index), address, secondAddress, port))
+    return false;
+  engine->check_networkType(AddressToNumber(address), AddressToNumber(secondAddress),
+                            static_cast<std::uint16_t>(port));
+  return true;
+}
+
+bool VoiceEngineWizardLink::DetectionRunning(int& type) {
+  VoiceEngine* voice = voice_();
+  CTarqWrapper* engine = voice ? voice->engine() : nullptr;
+  if (!engine) {
+    type = kNoNetworkClassified;
+    return false;
+  }
+  std::int32_t found = kNoNetworkClassified;
+  if (engine->get_networkType(&found) != 0) return true;
+  type = found;
+  return false;
+}
+
+}  // namespace qv

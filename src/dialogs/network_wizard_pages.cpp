@@ -1,0 +1,241 @@
+// network_wizard_pages.cpp  the pages' controls, and the views the test and the detection
+// draw on.
+#include "dialogs/network_wizard_pages.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/string_table.h"
+#include "base/wait_pumping.h"
+#include "dialogs/network_wizard.h"
+
+namespace qv {
+namespace {
+
+constexpr int kStartDelayMs = 500;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The Network page's names of the six network types.
+constexpr std::array<const char*, 6> kNetworkTypeTexts = {
+    "I am not behind a firewall or NAT", "I am behind NAT",
+    "I am behind Symmetric NAT",         "I am behind a firewall",
+    "I am behind a strict firewall",     "I am behind a very strict firewall"};
+
+// While the page works, clicks and keys go nowhere else.
+void Capture(QWidget* page) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (page->isVisible()) {
+    page->grabMouse();
+    page->grabKeyboard();
+  }
+}
+
+void Release(QWidget* page) {
+  page->releaseKeyboard();
+  page->releaseMouse();
+  QApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+void UseWizardFont(QWidget* widget) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  widget->setFont(font);
+}
+
+ConnectionTestPage::ConnectionTestPage(ConnectionTestService& service, const Profile& profile)
+    : test_(std::make_unique<ConnectionTest>(service, static_cast<ConnectionTestView&>(*this),
+                                             profile, ProcessConnectionTestState())) {
+  setTitle(Text(LoadString(159)));
+  UseWizardFont(this);
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("1122"));
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  tryAgain_ = new QPushButton(QStringLiteral("Try again"), this);
+  tryAgain_->setObjectName(QStringLiteral("1121"));
+  result_ = new QLabel(this);
+  result_->setObjectName(QStringLiteral("1126"));
+  result_->setWordWrap(true);
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("1120"));
+  list_->setColumnCount(1);
+  list_->setHeaderLabels({QStringLiteral("Status")});
+  list_->setRootIsDecorated(false);
+  list_->header()->setStretchLastSection(true);
+
+  proxyGroup_ = new QGroupBox(QStringLiteral("Proxy Setting"), this);
+  proxyGroup_->setObjectName(QStringLiteral("1138"));
+  idLabel_ = new QLabel(QStringLiteral("ID"), proxyGroup_);
+  idLabel_->setObjectName(QStringLiteral("1139"));
+  passwordLabel_ = new QLabel(QStringLiteral("Password"), proxyGroup_);
+  passwordLabel_->setObjectName(QStringLiteral("1140"));
+  id_ = new QLineEdit(proxyGroup_);
+  id_->setObjectName(QStringLiteral("1033"));
+  id_->setMaxLength(static_cast<int>(kProxyFieldCapacity) - 1);
+  password_ = new QLineEdit(proxyGroup_);
+  password_->setObjectName(QStringLiteral("1137"));
+  password_->setEchoMode(QLineEdit::Password);
+  password_->setMaxLength(static_cast<int>(kProxyFieldCapacity) - 1);
+  auto* proxyLayout = new QGridLayout(proxyGroup_);
+  proxyLayout->addWidget(idLabel_, 0, 0);
+  proxyLayout->addWidget(id_, 0, 1);
+  proxyLayout->addWidget(passwordLabel_, 1, 0);
+  proxyLayout->addWidget(password_, 1, 1);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(progress_, 1);
+  top->addWidget(tryAgain_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(result_);
+  layout->addWidget(list_, 1);
+  layout->addWidget(proxyGroup_);
+  SetProxyFieldsVisible(false);
+
+  connect(tryAgain_, &QPushButton::clicked, this,
+          [this] { test_->TryAgain(id_->text().toStdString(), password_->text().toStdString()); });
+}
+
+ConnectionTestPage::~ConnectionTestPage() = default;
+
+void ConnectionTestPage::initializePage() {
+  if (started_) return;
+  started_ = true;
+  QTimer::singleShot(kStartDelayMs, this, [this] { test_->Run(); });
+}
+
+void ConnectionTestPage::Leave() {
+  test_->Leave(id_->text().toStdString(), password_->text().toStdString());
+}
+
+void ConnectionTestPage::SetProxyFieldsVisible(bool visible) {
+  proxyGroup_->setVisible(visible);
+  idLabel_->setVisible(visible);
+  passwordLabel_->setVisible(visible);
+  id_->setVisible(visible);
+  password_->setVisible(visible);
+}
+
+void ConnectionTestPage::BeginBusy() {
+  Capture(this);
+  tryAgain_->setEnabled(false);
+  list_->hide();
+  result_->hide();
+  SetProxyFieldsVisible(false);
+}
+
+void ConnectionTestPage::EndBusy() {
+  tryAgain_->setEnabled(true);
+  Release(this);
+}
+
+void ConnectionTestPage::ClearLines() { list_->clear(); }
+
+void ConnectionTestPage::AddLine(const std::string& line) {
+  list_->addTopLevelItem(new QTreeWidgetItem(QStringList{Text(line)}));
+  list_->scrollToBottom();
+}
+
+void ConnectionTestPage::SetProgress(int percent) { progress_->setValue(percent); }
+
+void ConnectionTestPage::SetResultText(const std::string& text) { result_->setText(Text(text)); }
+
+void ConnectionTestPage::ShowResultText() { result_->show(); }
+
+void ConnectionTestPage::ShowList() { list_->show(); }
+
+void ConnectionTestPage::ShowProxyFields(const std::string& user, const std::string& password) {
+  SetProxyFieldsVisible(true);
+  id_->setText(Text(user));
+  password_->setText(Text(password));
+  id_->setFocus();
+}
+
+NetworkDetectionPage::NetworkDetectionPage(NetworkDetectionEngine& engine, NetworkWizard& wizard)
+    : wizard_(wizard),
+      detection_(std::make_unique<NetworkDetection>(
+          engine, static_cast<NetworkDetectionView&>(*this), &WaitPumpingMessages)) {
+  setTitle(Text(LoadString(127)));
+  UseWizardFont(this);
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("1106"));
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  find_ = new QPushButton(QStringLiteral("Find"), this);
+  find_->setObjectName(QStringLiteral("1093"));
+  find_->hide();
+  radios_ = new QButtonGroup(this);
+  auto* group = new QGroupBox(QStringLiteral("Network Type"), this);
+  auto* radioLayout = new QVBoxLayout(group);
+  for (int type = 0; type < 6; ++type) {
+    auto* radio = new QRadioButton(QString::fromLatin1(kNetworkTypeTexts[type]), group);
+    radio->setObjectName(QString::number(1087 + type));
+    radios_->addButton(radio, type);
+    radioLayout->addWidget(radio);
+    radio_[static_cast<std::size_t>(type)] = radio;
+  }
+  // The strictest type is for the detection to find, not for the user to pick here.
+  radio_[5]->setEnabled(false);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(progress_, 1);
+  top->addWidget(find_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(group);
+  layout->addStretch(1);
+
+  connect(find_, &QPushButton::clicked, this, [this] { RunDetection(); });
+  connect(radios_, &QButtonGroup::idClicked, this, [this](int type) { wizard_.setNetworkType(type); });
+}
+
+NetworkDetectionPage::~NetworkDetectionPage() = default;
+
+void NetworkDetectionPage::initializePage() {
+  if (started_) return;
+  started_ = true;
+  QTimer::singleShot(kStartDelayMs, this, [this] { RunDetection(); });
+}
+
+void NetworkDetectionPage::RunDetection() {
+  const int type = detection_->Run();
+  if (type >= 0) wizard_.setNetworkType(type);
+}
+
+void NetworkDetectionPage::BeginBusy() {
+  Capture(this);
+  find_->hide();
+  progress_->show();
+  radios_->setExclusive(false);
+  for (QRadioButton* radio : radio_) radio->setChecked(false);
+  radios_->setExclusive(true);
+}
+
+void NetworkDetectionPage::SetProgress(int percent) { progress_->setValue(percent); }
+
+void NetworkDetectionPage::EndBusy(int type) {
+  progress_->hide();
+  progress_->setValue(0);
+  find_->show();
+  Release(this);
+  if (type >= 0 && type < 6) radio_[static_cast<std::size_t>(type)]->setChecked(true);
+}
+
+}  // namespace qv
