@@ -57,6 +57,7 @@ until_true 20 trace_has "Host: 127.0.0.1" || fail "no sign-in"
 until_true 10 ./qvctl state || fail "the control socket does not answer"
 
 echo "-- the window read, pressed and heard over AT-SPI"
-timeout 90 python3 "$source_dir/tests/e2e/a11y/a11y_probe.py" || fail "the accessibility probe failed"
+# Debian's own Python: pyatspi comes as a Debian package.
+timeout 90 /usr/bin/python3 "$source_dir/tests/e2e/a11y/a11y_probe.py" || fail "the accessibility probe failed"
 until_true 10 trace_has "call status : 1" || fail "the call did not end"
 echo "ok"

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads the signed-in main window as a screen reader does, over AT-SPI: the keypad, the
 dial key, the sliders and the number field by name; presses keys through their actions;
 records what the window announces while a call is placed and ended."""
@@ -114,6 +114,11 @@ def main():
     if not pump(10, lambda: field_text(number) == before + "415"):
         fail("the number field holds %r after pressing 4 1 5" % field_text(number))
     print("number field after 4 1 5: %r" % field_text(number))
+    # The rest of a number the gateway answers, then the dial key.
+    for name in "5550123":
+        keys[name].queryAction().doAction(0)
+    if not pump(10, lambda: field_text(number) == before + "4155550123"):
+        fail("the number field holds %r" % field_text(number))
 
     dial.queryAction().doAction(0)
     dialing = lambda: any(kind.startswith("object:property-change:accessible-name") and
