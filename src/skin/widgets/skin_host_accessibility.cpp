@@ -190,7 +190,7 @@ void SkinHostWidget::PressFromOutside(SkinElement* element) {
 }
 
 void SkinHostWidget::PaintRing(QPainter& painter) const {
-  if (!ring_ || !hasFocus()) return;
+  if (!ring_) return;
   const QRect around = AccessibleBoundsOf(*ring_).adjusted(-2, -2, 1, 1);
   // Two tones, so the ring shows on a light and a dark skin alike.
   painter.setBrush(Qt::NoBrush);
