@@ -180,6 +180,12 @@ bool SkinHostWidget::RingKey(QKeyEvent* event) {
     return true;
   }
   if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  if (FocusedElement() == ring_ && key != Qt::Key_Space) {
+    // Enter in the open entry field takes what was typed; the field goes once its own
+    // key event is over.
+    QTimer::singleShot(0, this, [] { DropElementFocus(); });
+    return true;
+  }
   PressFromOutside(ring_);
   return true;
 }

@@ -323,6 +323,22 @@ TEST_F(HostTest, TabMovesARingThroughTheElementsAndEnterPressesTheOneItIsOn) {
   EXPECT_EQ(typed, "\r7\r");
 }
 
+TEST_F(HostTest, SpaceOpensTheEntryFieldTheRingIsOnAndEnterTakesItsText) {
+  host.setFocus();
+  PressKey(&host, Qt::Key_Tab);
+  PressKey(&host, Qt::Key_Tab);
+  PressKey(&host, Qt::Key_Space, " ");
+  auto* field = host.findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  field->setText("44");
+  PressKey(field, Qt::Key_Return, "\r");
+  QApplication::processEvents();
+  EXPECT_EQ(host.findChild<QLineEdit*>(), nullptr);
+  auto* code = static_cast<TextElement*>(loaded.skin().FindElement(kGroupDialNumberEdit, 0));
+  EXPECT_EQ(code->text(), "44");
+  EXPECT_EQ(host.ringElement(), code);
+}
+
 TEST_F(HostTest, ElementsAreAccessibleChildrenWhosePressIsAClick) {
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&host);
   ASSERT_NE(window, nullptr);
