@@ -48,6 +48,13 @@ CallPromptDialog::CallPromptDialog(const CallPromptContext& context, const DialN
 
   remember_ = new QCheckBox(tr("Remember Password"), this);
   remember_->setObjectName(Name(kRememberPassword));
+  // Screen readers name each field by its label; Tab follows the rows.
+  productLabel_->setBuddy(products_);
+  userIdLabel_->setBuddy(userId_);
+  passwordLabel_->setBuddy(password_);
+  products_->setAccessibleName(tr("Product"));
+  userId_->setAccessibleName(tr("User ID"));
+  password_->setAccessibleName(tr("Password"));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &CallPromptDialog::accept);
@@ -62,6 +69,9 @@ CallPromptDialog::CallPromptDialog(const CallPromptContext& context, const DialN
   grid->addWidget(password_, 2, 1);
   grid->addWidget(remember_, 3, 1);
   grid->addWidget(buttons, 4, 0, 1, 2);
+  setTabOrder(products_, userId_);
+  setTabOrder(userId_, password_);
+  setTabOrder(password_, remember_);
 }
 
 int CallPromptDialog::exec() {

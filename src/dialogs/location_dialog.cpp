@@ -37,8 +37,12 @@ std::optional<std::string> SiteHostFromInput(const std::string& typed, std::stri
 LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Location");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Please enter the URL or IP address of the site.", this));
+  auto* ask = new QLabel("Please enter the URL or IP address of the site.", this);
+  layout->addWidget(ask);
   edit_ = new QLineEdit(siteHost, this);
+  // Screen readers name the field by its label.
+  ask->setBuddy(edit_);
+  edit_->setAccessibleName("Site address");
   edit_->setObjectName("1171");
   edit_->setMaxLength(260);
   layout->addWidget(edit_);
@@ -46,6 +50,7 @@ LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDial
   problem_->setObjectName("problem");
   problem_->setWordWrap(true);
   problem_->setStyleSheet("color: #b00020");
+  problem_->setAccessibleName("Problem");
   problem_->hide();
   layout->addWidget(problem_);
   layout->addWidget(new QLabel(

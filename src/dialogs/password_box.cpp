@@ -11,8 +11,11 @@ namespace qv {
 PasswordBox::PasswordBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle("QuorvinKestivane");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Please enter password. ", this));
+  auto* ask = new QLabel("Please enter password. ", this);
+  layout->addWidget(ask);
   edit_ = new QLineEdit(this);
+  ask->setBuddy(edit_);
+  edit_->setAccessibleName("Password");
   edit_->setObjectName("1061");
   edit_->setEchoMode(QLineEdit::Password);
   edit_->setMaxLength(20);

@@ -37,6 +37,7 @@ RecordWindow::RecordWindow(int engineGeneration, RecordingControl& control, QWid
   animation_->setObjectName(QString::number(kAnimation));
   animation_->setFixedSize(kIndicatorSize, kIndicatorSize);
   animation_->setAlignment(Qt::AlignCenter);
+  animation_->setAccessibleName(tr("Recording indicator"));
   button_ = new QPushButton(tr("Record"), this);
   button_->setObjectName(QString::number(kRecordButton));
   connect(button_, &QPushButton::clicked, this, &RecordWindow::Toggle);
@@ -45,6 +46,7 @@ RecordWindow::RecordWindow(int engineGeneration, RecordingControl& control, QWid
   savedNote_->setWordWrap(true);
   savedNote_->setFixedWidth(kNoteWidth);
   savedNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  savedNote_->setAccessibleName(tr("Saved recording"));
   openFolder_ = new QPushButton(tr("Open Folder"), this);
   openFolder_->setObjectName(kOpenFolderName);
   connect(openFolder_, &QPushButton::clicked, this,

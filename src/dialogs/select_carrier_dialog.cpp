@@ -17,6 +17,8 @@ SelectCarrierDialog::SelectCarrierDialog(const std::string& prompt,
   text->setObjectName(QString::number(kPromptText));
   list_ = new QComboBox(this);
   list_->setObjectName(QString::number(kCarrierList));
+  text->setBuddy(list_);
+  list_->setAccessibleName(tr("Carrier"));
   choice_.Fill(carrierIds, namesPath);
   for (const CarrierRow& row : choice_.Rows()) list_->addItem(QString::fromStdString(row.text));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -62,6 +62,10 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
   userEdit_->setMinimumWidth(230);
   userLabel_ = new QLabel("User ID", this);
   passwordLabel_ = new QLabel("Password", this);
+  // Named for screen readers as their labels read; Tab goes down the form.
+  siteList_->setAccessibleName("Site");
+  userEdit_->setAccessibleName("User ID");
+  passwordEdit_->setAccessibleName("Password");
   form->addRow("Site", siteList_);
   form->addRow(userLabel_, userEdit_);
   form->addRow(passwordLabel_, passwordEdit_);
@@ -99,6 +103,14 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
   layout->addWidget(guestBox_);
   layout->addWidget(guestNote_);
   layout->addWidget(buttons);
+  guestNote_->setAccessibleName("Guest login");
+  heading->setAccessibleName("quorvin");
+  setTabOrder(siteList_, userEdit_);
+  setTabOrder(userEdit_, passwordEdit_);
+  setTabOrder(passwordEdit_, rememberBox_);
+  setTabOrder(rememberBox_, guestBox_);
+  setTabOrder(guestBox_, loginButton_);
+  setTabOrder(loginButton_, exitButton_);
   FocusFirstEmptyField();
 }
 

@@ -115,7 +115,11 @@ void AnimationElement::Draw(SkinCanvas& canvas) {
     surface_.fill(Qt::transparent);
     {
       QPainter painter(&surface_);
-      painter.drawImage(QPoint(0, 0), canvas.image, target);
+      // The composition may hold device pixels (a scaled screen): take the element's part.
+      const double ratio = canvas.image.devicePixelRatio();
+      const QRectF source(target.x() * ratio, target.y() * ratio, target.width() * ratio,
+                          target.height() * ratio);
+      painter.drawImage(QRectF(0, 0, width(), height()), canvas.image, source);
       const int current = current_.load();
       for (int i = 0; i <= current && i < static_cast<int>(frames_.size()); ++i)
         painter.drawImage(QPoint(frames_[i].left, frames_[i].top), frames_[i].image);

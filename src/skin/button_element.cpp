@@ -188,6 +188,7 @@ void DButtonElement::SetToggled(bool toggled) {
   if (toggled_ == toggled) return;
   toggled_ = toggled;
   Invalidate();
+  NotifyElementChanged(*this);
 }
 
 // ---- skin-switch button

@@ -69,6 +69,9 @@ class SkinDescription : public XmlHandler {
   // Composes the whole skin into `target` (resized to the skin when needed): the
   // background, then every visible group's elements in order.
   void Paint(QImage& target);
+  // The same at a device pixel ratio: `target` holds the device pixels, the pictures are
+  // scaled smoothly and the texts drawn at the device's resolution.
+  void Paint(QImage& target, double devicePixelRatio);
 
   // The element under a point: enclosed above and below by its group's colour in the
   // map, in a visible group, and answering its hit test. nullptr when none.

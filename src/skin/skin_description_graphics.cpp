@@ -1,6 +1,7 @@
 // skin_description_graphics.cpp  the graphic part of a loaded skin: surfaces, shape,
 // composition, the element under the mouse and the mouse entry points.
 #include <QPainter>
+#include <cmath>
 #include <optional>
 
 #include "base/trace_log.h"
@@ -104,12 +105,21 @@ QRegion SkinDescription::WindowShapeFromMap() const {
   return RegionFromMap(map_, width_, height_, backgroundColor_);
 }
 
-void SkinDescription::Paint(QImage& target) {
-  if (target.size() != QSize(width_, height_) || target.format() != QImage::Format_RGB32)
-    target = QImage(width_, height_, QImage::Format_RGB32);
+void SkinDescription::Paint(QImage& target) { Paint(target, 1.0); }
+
+void SkinDescription::Paint(QImage& target, double devicePixelRatio) {
+  const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  const QSize device(static_cast<int>(std::ceil(width_ * ratio - 1e-6)),
+                     static_cast<int>(std::ceil(height_ * ratio - 1e-6)));
+  if (target.size() != device || target.format() != QImage::Format_RGB32)
+    target = QImage(device, QImage::Format_RGB32);
   if (target.isNull()) return;
+  target.setDevicePixelRatio(ratio);
   QPainter painter(&target);
-  if (background_.isNull()) painter.fillRect(target.rect(), Qt::black);
+  const bool scaled = ratio != 1.0;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+  if (background_.isNull()) painter.fillRect(QRectF(0, 0, width_, height_), Qt::black);
+  else if (scaled) painter.drawImage(QRectF(0, 0, width_, height_), background_);
   else painter.drawImage(QPoint(0, 0), background_);
   SkinCanvas canvas{target, painter};
   for (const auto& group : groups_) {

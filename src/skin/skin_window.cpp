@@ -22,6 +22,10 @@ bool g_japanese = false;
 void SetSkinWindow(SkinWindow* window) { g_window = window; }
 SkinWindow* CurrentSkinWindow() { return g_window; }
 
+void NotifyElementChanged(const SkinElement& element) {
+  if (g_window) g_window->ElementChanged(element);
+}
+
 SkinElement* FocusedElement() { return g_focused; }
 void SetFocusedElement(SkinElement* element) { g_focused = element; }
 void DropElementFocus() {

@@ -58,7 +58,12 @@ class SkinWindow {
   virtual void ShowDropDown(DropDownList& list) = 0;
   virtual void UpdateDropDown(const DropDownList& list) = 0;
   virtual void CloseDropDown() = 0;
+  // An element's text, value or face changed (assistive technology is told).
+  virtual void ElementChanged(const SkinElement& /*element*/) {}
 };
+
+// Tells the skin window, if any, that the element changed.
+void NotifyElementChanged(const SkinElement& element);
 
 void SetSkinWindow(SkinWindow* window);
 SkinWindow* CurrentSkinWindow();

@@ -81,8 +81,11 @@ bool SliderElement::HitTest(const SkinMap& map, int x, int y) const {
 void SliderElement::SetValue(int value) {
   if (value < 0 || value > kMaximum) return;
   const long long travel = travel_;
-  offset_ = static_cast<int>(vertical() ? travel * (kMaximum - value) / kMaximum
-                                        : travel * value / kMaximum);
+  const int offset = static_cast<int>(vertical() ? travel * (kMaximum - value) / kMaximum
+                                                 : travel * value / kMaximum);
+  if (offset == offset_) return;
+  offset_ = offset;
+  NotifyElementChanged(*this);
 }
 
 int SliderElement::GetValue() const {
@@ -97,7 +100,10 @@ int SliderElement::GetValue() const {
 void SliderElement::MoveThumbTo(int pointerX, int pointerY) {
   const int position = vertical() ? pointerY - height() / 2 - track_.y()
                                   : pointerX - width() / 2 - track_.x();
-  offset_ = std::clamp(position, 0, travel_);
+  const int offset = std::clamp(position, 0, travel_);
+  if (offset == offset_) return;
+  offset_ = offset;
+  NotifyElementChanged(*this);
 }
 
 void SliderElement::OnLButtonDown(const SkinMap&, int, int) {

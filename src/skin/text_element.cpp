@@ -7,6 +7,7 @@
 #include "base/utf8_cut.h"
 #include "skin/skin_fonts.h"
 #include "skin/skin_keywords.h"
+#include "skin/skin_window.h"
 
 namespace qv {
 namespace {
@@ -30,7 +31,10 @@ void TextElement::SetFont(int fontCode) {
 }
 
 void TextElement::SetText(const std::string& text) {
-  text_ = Utf8Prefix(text, kTextCapacity);
+  std::string cut = Utf8Prefix(text, kTextCapacity);
+  if (cut == text_) return;
+  text_ = std::move(cut);
+  NotifyElementChanged(*this);
 }
 
 std::string TextElement::VisibleTail() const {

@@ -9,7 +9,11 @@
 #include <QWindow>
 
 #include "skin/drop_down_list.h"
+#include "skin/skin_accessibility.h"
 #include "skin/skin_description.h"
+#include "skin/skin_keywords.h"
+#include "skin/skin_scale.h"
+#include "skin/widgets/skin_accessible.h"
 #include "skin/widgets/skin_drop_down_window.h"
 #include "skin/widgets/skin_entry_field.h"
 
@@ -28,14 +32,17 @@ SkinHostWidget::SkinHostWidget(QWidget* parent) : QWidget(parent) {
     if (skin_) skin_->OnTrackingTimer();
   });
   SetSkinWindow(this);
+  InstallSkinAccessibility();
 }
 
 SkinHostWidget::~SkinHostWidget() {
+  ForgetAccessibleElements();
   if (CurrentSkinWindow() == this) SetSkinWindow(nullptr);
 }
 
 void SkinHostWidget::SetSkin(SkinDescription* skin) {
   CloseDropDown();
+  ForgetAccessibleElements();
   skin_ = skin;
   if (skin_ && skin_->width() > 0 && skin_->height() > 0) {
     setFixedSize(skin_->width(), skin_->height());
@@ -47,6 +54,10 @@ void SkinHostWidget::SetSkin(SkinDescription* skin) {
     ApplyShape();
   }
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+  }
 }
 
 void SkinHostWidget::ApplyShape() {
@@ -76,7 +87,13 @@ void SkinHostWidget::ReleaseMouse() {
 }
 
 std::unique_ptr<SkinEntryField> SkinHostWidget::CreateEntryField(const EntryFieldSpec& spec) {
-  return std::make_unique<SkinEntryFieldWidget>(this, spec);
+  auto field = std::make_unique<SkinEntryFieldWidget>(this, spec);
+  // The field stands for the edit element under it and carries its name.
+  if (skin_)
+    for (SkinElement* element : AccessibleElements(*skin_))
+      if (element->kind() == kKindEdit && element->Rect() == spec.rect && field->lineEdit())
+        field->lineEdit()->setAccessibleName(QString::fromStdString(AccessibleNameOf(*element)));
+  return field;
 }
 
 void SkinHostWidget::FocusMainWindow() { setFocus(Qt::OtherFocusReason); }
@@ -111,13 +128,20 @@ void SkinHostWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  skin_->Paint(buffer_);
+  // Composed at the screen's own resolution, so a scaled window stays sharp.
+  skin_->Paint(buffer_, devicePixelRatioF());
   painter.drawImage(QPoint(0, 0), buffer_);
+  PaintRing(painter);
+}
+
+QPoint SkinHostWidget::SkinPoint(const QPointF& logical) const {
+  return SkinPixelAt(logical, devicePixelRatioF());
 }
 
 void SkinHostWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !skin_) return;
-  const QPoint at = event->position().toPoint();
+  if (ring_) SetRing(nullptr);
+  const QPoint at = SkinPoint(event->position());
   if (skin_->OnLButtonDown(at.x(), at.y())) return;
   // A press on no element moves the window.
   QWidget* top = window();
@@ -132,7 +156,7 @@ void SkinHostWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   dragging_ = false;
   if (!skin_) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = SkinPoint(event->position());
   skin_->OnLButtonUp(at.x(), at.y());
 }
 
@@ -142,7 +166,7 @@ void SkinHostWidget::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   if (!skin_) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = SkinPoint(event->position());
   if (!skin_->OnMouseMove(at.x(), at.y()) && onPointerOffElements) onPointerOffElements();
 }
 
@@ -153,6 +177,7 @@ void SkinHostWidget::leaveEvent(QEvent*) {
 void SkinHostWidget::keyPressEvent(QKeyEvent* event) {
   const bool control = event->modifiers() & Qt::ControlModifier;
   if (skin_ && skin_->OnKey(event->key(), control)) return;
+  if (RingKey(event)) return;
   const QString text = event->text();
   if (text.isEmpty() || text.at(0).unicode() > 0xff) {
     QWidget::keyPressEvent(event);

@@ -2,21 +2,29 @@
 // through it, feeding it the mouse and the keyboard, hosting its entry fields and lists.
 #pragma once
 
+#include <QAccessible>
 #include <QImage>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "skin/skin_window.h"
+
+class QPainter;
 
 namespace qv {
 
 class SkinDescription;
 class SkinDropDownWindow;
+class SkinElement;
 
 class SkinHostWidget : public QWidget, public SkinWindow {
+  Q_OBJECT
  public:
   explicit SkinHostWidget(QWidget* parent = nullptr);
   ~SkinHostWidget() override;
@@ -44,6 +52,22 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   void ShowDropDown(DropDownList& list) override;
   void UpdateDropDown(const DropDownList& list) override;
   void CloseDropDown() override;
+  void ElementChanged(const SkinElement& element) override;
+
+  // ---- assistive technology and the keyboard ring
+
+  // The skin's accessible elements in reading order (none without a skin).
+  std::vector<SkinElement*> accessibleElements() const;
+  // The element's accessible object, made once per skin.
+  QAccessibleInterface* ElementInterface(SkinElement* element);
+  bool OwnsElement(const SkinElement* element) const;
+  // The element the keyboard ring is on; none when the keys type into the number.
+  SkinElement* ringElement() const { return ring_; }
+  // Moves the ring to the next or previous element; past either end it leaves the
+  // elements (and the keys type again).
+  void MoveRing(bool forward);
+  // A press from assistive technology or the keyboard: what a click does.
+  void PressFromOutside(SkinElement* element);
 
   bool dropDownShown() const;
   const DropDownList* shownDropDown() const;
@@ -58,6 +82,8 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   SkinDescription* skin_ = nullptr;
@@ -67,6 +93,17 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   bool captured_ = false;
   bool dragging_ = false;
   QPoint dragOffset_;
+
+  QPoint SkinPoint(const QPointF& logical) const;
+  bool RingKey(QKeyEvent* event);
+  void ForgetAccessibleElements();
+  void SetRing(SkinElement* element);
+  void PaintRing(QPainter& painter) const;
+
+  SkinElement* ring_ = nullptr;
+  std::unordered_map<const SkinElement*, QAccessible::Id> accessibleIds_;
+  // What each element last told assistive technology (its text, value or face).
+  std::unordered_map<const SkinElement*, std::string> told_;
 };
 
 }  // namespace qv

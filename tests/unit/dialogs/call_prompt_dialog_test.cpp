@@ -21,6 +21,7 @@
 #include "service/product_list.h"
 #include "skin/xml/xml_parser.h"
 #include "unit/calling/lists_test_profile.h"
+#include "dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -211,6 +212,13 @@ TEST_F(PromptFixture, GuestsSeeEveryRowAndTheirRememberedAnswer) {
     next.reject();
   });
   SetGuestMode(0);
+}
+
+TEST_F(PromptFixture, EveryControlIsNamedAndTabFollowsTheRows) {
+  CallPromptDialog dialog(Context(), kUsNumber);
+  EXPECT_TRUE(testing_support::UnnamedControls(dialog).empty());
+  EXPECT_EQ(testing_support::TabOrderFrom(dialog.findChild<QComboBox*>(), 4),
+            (std::vector<std::string>{"Product", "User ID", "Password", "Remember Password"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "qt_application_environment.h"
+#include "dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -60,6 +61,13 @@ TEST(LocationDialog, ARefusedAddressKeepsTheDialogAndTheTextAndSaysWhy) {
   dialog.accept();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.siteHost(), "svc.example.net");
+}
+
+TEST(LocationDialog, EveryControlIsNamedAndTabGoesDownTheDialog) {
+  LocationDialog dialog("old.example.net");
+  EXPECT_TRUE(testing_support::UnnamedControls(dialog).empty());
+  EXPECT_EQ(testing_support::TabOrderFrom(dialog.findChild<QLineEdit*>("1171"), 3),
+            (std::vector<std::string>{"Site address", "OK", "Cancel"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qt_application_environment.h"
+#include "dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -175,6 +176,12 @@ TEST(RecordWindow, DragsFromAnywhere) {
                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &drag);
   EXPECT_EQ(window.frameGeometry().topLeft(), start + QPoint(40, 30));
+}
+
+TEST(RecordWindow, EveryControlIsNamed) {
+  ScriptedRecording engine;
+  RecordWindow window(kRecordingEngineGeneration, engine);
+  EXPECT_TRUE(testing_support::UnnamedControls(window).empty());
 }
 
 }  // namespace

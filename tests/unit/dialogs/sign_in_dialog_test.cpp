@@ -23,6 +23,7 @@
 #include "platform/widgets/system_tray.h"
 #include "qt_application_environment.h"
 #include "settings/profile.h"
+#include "dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -283,6 +284,15 @@ TEST_F(SignInDialogTest, TheLocationOfAFirstLoginTakesClicksAndAUrl) {
   dialog.findChild<QPushButton*>()->click();  // Login
   ASSERT_EQ(backend.signIns.size(), 1u);
   EXPECT_EQ(backend.signIns[0], "127.0.0.1 alice");
+}
+
+TEST_F(SignInDialogTest, EveryControlIsNamedAndTabGoesDownTheForm) {
+  SignInDialog dialog(Input(), backend, profile);
+  EXPECT_TRUE(testing_support::UnnamedControls(dialog).empty());
+  EXPECT_EQ(testing_support::TabOrderFrom(dialog.findChild<QComboBox*>("1081"), 7),
+            // On Linux a list reads as its chosen row; its label comes as a relation.
+            (std::vector<std::string>{"English", "User ID", "Password", "Remember Password",
+                                      "Guest Login", "Login", "Exit"}));
 }
 
 }  // namespace

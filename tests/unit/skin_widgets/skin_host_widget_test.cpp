@@ -1,6 +1,7 @@
 // skin_host_widget_test.cpp  a real skin host window: size, shape, paint, mouse, keys.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -278,6 +279,91 @@ TEST(SkinTooltipWindow, ShowsTheTextInTheListColours) {
   EXPECT_EQ(image.pixel(image.width() - 2, 1), qRgb(204, 255, 204));
   tip.HideTip();
   EXPECT_FALSE(tip.isVisible());
+}
+
+// ---- keyboard ring and assistive technology
+
+void PressKey(QWidget* widget, int key, const QString& text = {},
+              Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent event(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(HostTest, TabMovesARingThroughTheElementsAndEnterPressesTheOneItIsOn) {
+  std::string typed;
+  host.onCharacter = [&](char c) { typed.push_back(c); };
+  host.setFocus();
+  SkinElement* key5 = loaded.skin().FindElement(kGroupDialButtons, 5);
+  SkinElement* code = loaded.skin().FindElement(kGroupDialNumberEdit, 0);
+  // No ring: digits and Enter go to the window as before.
+  PressKey(&host, Qt::Key_Return, "\r");
+  EXPECT_EQ(typed, "\r");
+  PressKey(&host, Qt::Key_Tab);
+  EXPECT_EQ(host.ringElement(), key5);
+  const QImage ringed = Grab();
+  EXPECT_NE(ringed.pixel(18, 30), QColor(0x40, 0x40, 0x40).rgb()) << "the ring is drawn around the key";
+  PressKey(&host, Qt::Key_Return, "\r");
+  PressKey(&host, Qt::Key_Space, " ");
+  const auto clicks = recorder.Only(kElementClicked);
+  ASSERT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(clicks[0].wParam, reinterpret_cast<std::uintptr_t>(key5));
+  PressKey(&host, Qt::Key_7, "7");
+  EXPECT_EQ(typed, "\r7") << "digits still type while the ring is on a key";
+  PressKey(&host, Qt::Key_Tab);
+  EXPECT_EQ(host.ringElement(), code);
+  PressKey(&host, Qt::Key_Tab);
+  EXPECT_EQ(host.ringElement(), nullptr) << "past the last element the keys type again";
+  PressKey(&host, Qt::Key_Backtab, {}, Qt::ShiftModifier);
+  EXPECT_EQ(host.ringElement(), code);
+  PressKey(&host, Qt::Key_Backtab, {}, Qt::ShiftModifier);
+  EXPECT_EQ(host.ringElement(), key5);
+  PressKey(&host, Qt::Key_Escape);
+  EXPECT_EQ(host.ringElement(), nullptr);
+  PressKey(&host, Qt::Key_Return, "\r");
+  EXPECT_EQ(typed, "\r7\r");
+}
+
+TEST_F(HostTest, SpaceOpensTheEntryFieldTheRingIsOnAndEnterTakesItsText) {
+  host.setFocus();
+  PressKey(&host, Qt::Key_Tab);
+  PressKey(&host, Qt::Key_Tab);
+  PressKey(&host, Qt::Key_Space, " ");
+  auto* field = host.findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  field->setText("44");
+  PressKey(field, Qt::Key_Return, "\r");
+  QApplication::processEvents();
+  EXPECT_EQ(host.findChild<QLineEdit*>(), nullptr);
+  auto* code = static_cast<TextElement*>(loaded.skin().FindElement(kGroupDialNumberEdit, 0));
+  EXPECT_EQ(code->text(), "44");
+  EXPECT_EQ(host.ringElement(), code);
+}
+
+TEST_F(HostTest, ElementsAreAccessibleChildrenWhosePressIsAClick) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&host);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->childCount(), 2);
+  QAccessibleInterface* key = window->child(0);
+  QAccessibleInterface* code = window->child(1);
+  EXPECT_EQ(key->text(QAccessible::Name), "5");
+  EXPECT_EQ(key->role(), QAccessible::Button);
+  EXPECT_EQ(key->parent(), window);
+  EXPECT_EQ(window->indexOfChild(code), 1);
+  EXPECT_EQ(code->text(QAccessible::Name), "Country code");
+  EXPECT_EQ(code->role(), QAccessible::EditableText);
+  ASSERT_NE(key->actionInterface(), nullptr);
+  key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QApplication::processEvents();
+  const auto clicks = recorder.Only(kElementClicked);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].wParam,
+            reinterpret_cast<std::uintptr_t>(loaded.skin().FindElement(kGroupDialButtons, 5)));
+  // A press of the entry field opens it, named as the element.
+  code->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+  QApplication::processEvents();
+  auto* field = host.findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->accessibleName(), "Country code");
 }
 
 }  // namespace

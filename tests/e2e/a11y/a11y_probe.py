@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Reads the signed-in main window as a screen reader does, over AT-SPI: the keypad, the
+dial key, the sliders and the number field by name; presses keys through their actions;
+records what the window announces while a call is placed and ended."""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WINDOW_TITLE = "QuorvinKestivane"
+KEYPAD = [str(d) for d in range(10)] + ["*", "#"]
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def pump(seconds, until=None):
+    """Runs the event loop for at most `seconds`, ending early once `until()` holds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if until and until():
+            return True
+        time.sleep(0.02)
+    return bool(until and until())
+
+
+def main_window():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None:
+            continue
+        for window in app:
+            if window is not None and window.name == WINDOW_TITLE:
+                return window
+    return None
+
+
+def descendants(node):
+    found = []
+    for child in node:
+        if child is None:
+            continue
+        found.append(child)
+        found.extend(descendants(child))
+    return found
+
+
+def by_name(nodes, role, name):
+    for node in nodes:
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def field_text(field):
+    text = field.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def main():
+    window = None
+    if not pump(20, lambda: main_window() is not None):
+        fail("no accessible window titled %s" % WINDOW_TITLE)
+    window = main_window()
+    nodes = descendants(window)
+    print("accessible objects: %d" % len(nodes))
+    for node in nodes:
+        print("  %-14s %r" % (node.getRoleName(), node.name))
+
+    keys = {}
+    for name in KEYPAD:
+        key = by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, name)
+        if key is None:
+            fail("no push button named %r" % name)
+        keys[name] = key
+    dial = by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, "Call")
+    if dial is None:
+        fail("no dial key named 'Call'")
+    for name in ("Microphone", "Speaker"):
+        slider = by_name(nodes, pyatspi.ROLE_SLIDER, name)
+        if slider is None:
+            fail("no slider named %r" % name)
+        value = slider.queryValue()
+        if not (0 <= value.currentValue <= value.maximumValue == 65535):
+            fail("slider %r has no usable value" % name)
+    number = by_name(nodes, pyatspi.ROLE_TEXT, "Phone Number")
+    if number is None:
+        fail("no editable number field named 'Phone Number'")
+
+    events = []
+
+    def heard(event):
+        source = event.source
+        try:
+            events.append((event.type, source.getRoleName(), source.name))
+        except Exception:  # the source may be gone already
+            pass
+
+    pyatspi.Registry.registerEventListener(
+        heard, "object:property-change:accessible-name", "object:text-changed")
+
+    before = field_text(number)
+    for name in ("4", "1", "5"):
+        action = keys[name].queryAction()
+        if action.nActions < 1 or action.getName(0).lower() != "press":
+            fail("key %r has no press action" % name)
+        action.doAction(0)
+    if not pump(10, lambda: field_text(number) == before + "415"):
+        fail("the number field holds %r after pressing 4 1 5" % field_text(number))
+    print("number field after 4 1 5: %r" % field_text(number))
+    # The rest of a number the gateway answers, then the dial key.
+    for name in "5550123":
+        keys[name].queryAction().doAction(0)
+    if not pump(10, lambda: field_text(number) == before + "4155550123"):
+        fail("the number field holds %r" % field_text(number))
+
+    dial.queryAction().doAction(0)
+    dialing = lambda: any(kind.startswith("object:property-change:accessible-name") and
+                          role == "label" and text == "Dialing..."
+                          for kind, role, text in events)
+    if not pump(20, dialing):
+        fail("the call's state was not announced; heard %r" % events)
+    # The dial key turns into the key that ends the call, and says so.
+    end_key = lambda: by_name(descendants(window), pyatspi.ROLE_PUSH_BUTTON, "End")
+    if not pump(20, lambda: end_key() is not None):
+        fail("the dial key is not named 'End' during the call")
+    end_key().queryAction().doAction(0)
+    ended = lambda: by_name(descendants(window), pyatspi.ROLE_PUSH_BUTTON, "Call") is not None
+    if not pump(20, ended):
+        fail("the dial key did not return to 'Call' after the call")
+    pump(1)
+    print("heard:")
+    for kind, role, text in events:
+        if kind.startswith("object:property-change"):
+            print("  %s %r" % (role, text))
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
