@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kProgramNameString = 3;
 constexpr int kSkinInstalledString = 139;
-constexpr int kLanguageInstalledString = 137;
 constexpr int kDevicePackInstalledString = 138;
 
 }  // namespace
@@ -104,20 +103,9 @@ void MainWindowController::PackInstalled(int kind, const std::string& fileName) 
                         MessageBoxIcon::Information);
       ProcessSkinCatalogue().Rescan();
       return;
-    case 1: {
-      // "res" + four hexadecimal digits of the language identifier, then the file type.
-      const std::string name = fileName.substr(0, fileName.find('.'));
-      if (name.size() != 7 || name.compare(0, 3, "res") != 0 ||
-          name.find_first_not_of("0123456789abcdefABCDEF", 3) != std::string::npos || !IsIdle())
-        return;
-      if (parts_.boxes.Show(LoadString(kLanguageInstalledString), caption,
-                            MessageBoxButtons::YesNo, MessageBoxIcon::Question) ==
-          MessageBoxAnswer::Yes) {
-        parts_.profile.SetLangId(name.substr(3));
-        Restart();
-      }
+    case 1:
+      LanguagePackInstalled(fileName);
       return;
-    }
     case 2:
       parts_.boxes.Show(LoadString(kDevicePackInstalledString), caption, MessageBoxButtons::Ok,
                         MessageBoxIcon::Information);

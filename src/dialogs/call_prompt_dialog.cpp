@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "base/string_table.h"
+#include "platform/widgets/standard_buttons.h"
 
 namespace qv {
 namespace {
@@ -50,6 +51,7 @@ CallPromptDialog::CallPromptDialog(const CallPromptContext& context, const DialN
   remember_->setObjectName(Name(kRememberPassword));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(*buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &CallPromptDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CallPromptDialog::reject);
 

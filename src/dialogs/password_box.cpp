@@ -6,18 +6,22 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "base/string_table.h"
+#include "platform/widgets/standard_buttons.h"
+
 namespace qv {
 
 PasswordBox::PasswordBox(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("QuorvinKestivane");
+  setWindowTitle(QString::fromStdString(LoadString(3)));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Please enter password. ", this));
+  layout->addWidget(new QLabel(tr("Please enter password. "), this));
   edit_ = new QLineEdit(this);
   edit_->setObjectName("1061");
   edit_->setEchoMode(QLineEdit::Password);
   edit_->setMaxLength(20);
   layout->addWidget(edit_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(*buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

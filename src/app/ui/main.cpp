@@ -45,7 +45,8 @@ int main(int argc, char* argv[]) {
     return true;
   });
   qv::QtStartupPlatform platform(lock);
-  qv::LanguagePackManager languages;
+  qv::LanguagePackManager languages(profile, messages);
+  ui.SetLanguagePacks(&languages);
   qv::Application application({profile, ui, engine, platform, messages, languages});
 
   std::vector<std::string> arguments;

@@ -11,6 +11,7 @@
 #include "app/recordings_folder.h"
 #include "app/system_probe.h"
 #include "app/ui/main_window.h"
+#include "platform/widgets/program_font.h"
 #include "app/voice_engine_sign_in.h"
 #include "calling/voice_engine.h"
 #include "dialogs/dialog_call_prompts.h"
@@ -82,6 +83,7 @@ class VoiceEngineRecording : public RecordingControl {
 
 SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) {
   if (!engine_.HasVoiceEngine()) engine_.CreateVoiceEngine();
+  ApplyProgramFont();
   SignInDialog dialog(input, engine_.signIn(), profile_);
   // Shown first, then the engine starts (an automatic sign-in starts it before showing).
   QTimer::singleShot(100, &dialog, [this] { engine_.voiceEngine(); });
@@ -104,6 +106,7 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
                      CallReportEnvironment{generation, FirewallKind}, environment, generation,
                      lists});
   prompts.SetOwnerWindow(&window);
+  window.SetLanguagePacks(languages_);
   mainWindow_ = &window;
   SetMainWindow(&window);
   RunWindowUntilDone(window);

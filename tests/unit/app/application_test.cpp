@@ -140,7 +140,7 @@ class ApplicationTest : public ::testing::Test {
   ScriptedEngine engine{ui.events};
   ScriptedPlatform platform{ui.events};
   RecordingBoxes boxes;
-  LanguagePackManager languages;
+  LanguagePackManager languages{profile, boxes};
 };
 
 TEST_F(ApplicationTest, WithoutTheLauncherOnlyTheMessageShows) {
