@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/string_table.h"
+#include "platform/widgets/standard_buttons.h"
 
 namespace qv {
 
@@ -14,6 +15,8 @@ SettingsPlaceholder::SettingsPlaceholder(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromStdString(LoadString(103)));
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
+  // Every page's tab stays readable in every language: the sheet widens instead.
+  pages_->setUsesScrollButtons(false);
   const int pageStrings[] = {110, 111, 112, 113, 156, 114, 168};
   for (int stringId : pageStrings) {
     auto* label = new QLabel(
@@ -26,6 +29,7 @@ SettingsPlaceholder::SettingsPlaceholder(QWidget* parent) : QDialog(parent) {
   }
   layout->addWidget(pages_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  NameStandardButtons(*buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
   layout->addWidget(buttons);
   resize(560, 280);

@@ -60,6 +60,10 @@ A partir de ese momento el programa escribirá en él: repita lo que falló y ab
         <source>Retry</source>
         <translation>Reintentar</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
 </context>
 <context>
     <name>qv::CallPromptDialog</name>

@@ -60,6 +60,10 @@ The program writes to it from then on: repeat what went wrong, then open the log
         <source>Retry</source>
         <translation>再試行</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
 </context>
 <context>
     <name>qv::CallPromptDialog</name>

@@ -16,13 +16,14 @@ QString Text(QDialogButtonBox::StandardButton which) {
     case QDialogButtonBox::Yes: return QCoreApplication::translate("StandardButtons", "&Yes");
     case QDialogButtonBox::No: return QCoreApplication::translate("StandardButtons", "&No");
     case QDialogButtonBox::Retry: return QCoreApplication::translate("StandardButtons", "Retry");
+    case QDialogButtonBox::Close: return QCoreApplication::translate("StandardButtons", "Close");
     default: return {};
   }
 }
 
 constexpr QDialogButtonBox::StandardButton kNamed[] = {QDialogButtonBox::Ok, QDialogButtonBox::Cancel,
                                                        QDialogButtonBox::Yes, QDialogButtonBox::No,
-                                                       QDialogButtonBox::Retry};
+                                                       QDialogButtonBox::Retry, QDialogButtonBox::Close};
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// standard_buttons.h  OK, Cancel, Yes, No and Retry in the language of the program, not of
+// standard_buttons.h  OK, Cancel, Yes, No, Retry and Close in the language of the program, not of
 // the desktop: the program's language packs carry these texts too.
 #pragma once
 

@@ -112,6 +112,32 @@ tray_menu() {
   sleep 0.5
   xdotool click 1
 }
+# Opens page $1 (0 first) of the settings sheet from the tray menu's "Settings" submenu,
+# pictures it as $2, and closes the sheet.
+settings_page() {
+  local icon menu="" before
+  icon=$(tray_icons | head -n 1) || fail "no tray icon"
+  click_window "$icon" 3
+  for _ in $(seq 1 50); do menu=$(open_menu); [ -n "$menu" ] && break; sleep 0.1; done
+  [ -n "$menu" ] || fail "the tray menu did not open"
+  before=$menu
+  geometry "$menu"
+  xdotool mousemove $((X + 40)) $((Y + 15 + 4 * 22))
+  for _ in $(seq 1 50); do menu=$(open_menu); [ "$menu" != "$before" ] && break; sleep 0.1; done
+  [ "$menu" != "$before" ] || fail "the Settings submenu did not open"
+  geometry "$menu"
+  xdotool mousemove $((X + 40)) $((Y + 15 + $1 * 22))
+  sleep 0.3
+  xdotool click 1
+  local sheet=""
+  for _ in $(seq 1 50); do sheet=$(open_box || true); [ -n "$sheet" ] && break; sleep 0.1; done
+  [ -n "$sheet" ] || fail "no settings sheet"
+  sleep 1
+  shot "$2"
+  xdotool windowactivate --sync "$sheet" 2>/dev/null || true
+  xdotool key Escape
+  sleep 0.5
+}
 # Signs out from the tray menu and pictures the sign-in dialog titled $1.
 signed_out_dialog() {
   local icon
@@ -137,6 +163,8 @@ until_true 10 tray_icons || fail "no icon in the tray"
 [ "$(trace_count 'language pack language/res040a.so')" = 1 ] || fail "the Spanish pack was not loaded"
 sleep 1
 shot es-main-window
+settings_page 4 es-settings-dialing
+settings_page 5 es-settings-debug
 tray_menu "$(tray_icons | head -n 1)" 0 es  # Restore
 
 echo "-- a Japanese pack arrives: the question comes in Spanish, Yes restarts in Japanese"
@@ -154,6 +182,9 @@ until_true 30 grep -q 'language pack language/res0411.so' log/trace.txt ||
 until_true 30 visible '^QuorvinKestivane$' || fail "no main window in Japanese"
 sleep 1.5
 shot ja-main-window
+settings_page 4 ja-settings-dialing
+settings_page 5 ja-settings-debug
+settings_page 6 ja-settings-info
 signed_out_dialog '^QuorvinKestivane - ログイン$' ja
 stop_program
 
