@@ -12,13 +12,19 @@
 
 #include "calling/call_history.h"
 #include "calling/redial_list.h"
+#include "calling/call_prompt_plan.h"
+#include "calling/dial_number.h"
+#include "dialogs/call_prompt_dialog.h"
 #include "dialogs/location_dialog.h"
 #include "dialogs/password_box.h"
+#include "dialogs/record_window.h"
+#include "dialogs/select_carrier_dialog.h"
 #include "dialogs/settings_debug_page.h"
 #include "dialogs/settings_dialing_page.h"
 #include "dialogs/settings_info_page.h"
 #include "dialogs/settings_skin_page.h"
 #include "packs/language_pack_manager.h"
+#include "service/product_list.h"
 #include "platform/widgets/program_font.h"
 #include "unit/settings_pages/page_fixture.h"
 
@@ -44,6 +50,14 @@ std::vector<std::string> CutTexts(QWidget& window) {
   return cut;
 }
 
+struct IdleRecording : RecordingControl {
+  int CallState() override { return 1; }
+  void StartRecording() override {}
+  void StopRecording() override {}
+  std::string RecordingsFolder() override { return "/tmp"; }
+  void OpenFolder(const std::string&) override {}
+};
+
 class TranslatedPagesTest : public PageFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
@@ -63,6 +77,8 @@ class TranslatedPagesTest : public PageFixture, public ::testing::WithParamInter
 
   LanguagePackManager languages{profile, boxes};
   RedialList redialList{profile};
+  ProductList products;
+  IdleRecording recording;
   CallHistory callHistory{profile};
 };
 
@@ -97,6 +113,20 @@ TEST_P(TranslatedPagesTest, EveryPageShowsThePacksTextsUncut) {
        "More Skins..."},
       {"location", [] { return std::make_unique<LocationDialog>(QString()); }, "Location"},
       {"password", [] { return std::make_unique<PasswordBox>(); }, "Cancel"},
+      {"carrier",
+       [] {
+         return std::make_unique<SelectCarrierDialog>("14155550123", std::vector<std::string>{},
+                                                      "no-carriers.dat");
+       },
+       "Select Carrier"},
+      {"record", [&] { return std::make_unique<RecordWindow>(3, recording); }, "Open Folder"},
+      {"call-prompt",
+       [&] {
+         return std::make_unique<CallPromptDialog>(
+             CallPromptContext{profile, products, "demo", "", true, boxes},
+             DialNumber("011", "1", "4155550123"));
+       },
+       "Remember Password"},
   };
   for (const auto& w : windows) {
     SCOPED_TRACE(w.name + " in " + language);
