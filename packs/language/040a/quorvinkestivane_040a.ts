@@ -6,12 +6,12 @@
     <message>
         <source>There is no log file: tracing is off.
 
-To turn it on, create an empty file "trace.txt" in the folder "log" of
+To turn it on, create an empty file &quot;trace.txt&quot; in the folder &quot;log&quot; of
 %1
 The program writes to it from then on: repeat what went wrong, then open the log file.</source>
         <translation>No hay archivo de registro: el registro está desactivado.
 
-Para activarlo, cree un archivo vacío "trace.txt" en la carpeta "log" de
+Para activarlo, cree un archivo vacío &quot;trace.txt&quot; en la carpeta &quot;log&quot; de
 %1
 A partir de ese momento el programa escribirá en él: repita lo que falló y abra el archivo de registro.</translation>
     </message>
@@ -19,15 +19,15 @@ A partir de ese momento el programa escribirá en él: repita lo que falló y ab
 <context>
     <name>LocationDialog</name>
     <message>
-        <source>This is not a web address the program can use: enter one that begins with http:// or https://, or only the site's name or IP address.</source>
+        <source>This is not a web address the program can use: enter one that begins with http:// or https://, or only the site&apos;s name or IP address.</source>
         <translation>El programa no puede usar esta dirección web: introduzca una que empiece por http:// o https://, o solo el nombre o la dirección IP del sitio.</translation>
     </message>
     <message>
-        <source>The site's address cannot name a port: enter it without ":%1".</source>
-        <translation>La dirección del sitio no puede indicar un puerto: introdúzcala sin ":%1".</translation>
+        <source>The site&apos;s address cannot name a port: enter it without &quot;:%1&quot;.</source>
+        <translation>La dirección del sitio no puede indicar un puerto: introdúzcala sin &quot;:%1&quot;.</translation>
     </message>
     <message>
-        <source>Enter only the site's address and path, without a user name or query.</source>
+        <source>Enter only the site&apos;s address and path, without a user name or query.</source>
         <translation>Introduzca solo la dirección y la ruta del sitio, sin nombre de usuario ni consulta.</translation>
     </message>
 </context>

@@ -6,7 +6,7 @@
     <message>
         <source>There is no log file: tracing is off.
 
-To turn it on, create an empty file "trace.txt" in the folder "log" of
+To turn it on, create an empty file &quot;trace.txt&quot; in the folder &quot;log&quot; of
 %1
 The program writes to it from then on: repeat what went wrong, then open the log file.</source>
         <translation>ログファイルがありません。ログの記録はオフになっています。
@@ -19,15 +19,15 @@ The program writes to it from then on: repeat what went wrong, then open the log
 <context>
     <name>LocationDialog</name>
     <message>
-        <source>This is not a web address the program can use: enter one that begins with http:// or https://, or only the site's name or IP address.</source>
+        <source>This is not a web address the program can use: enter one that begins with http:// or https://, or only the site&apos;s name or IP address.</source>
         <translation>このプログラムでは使用できない Web アドレスです。http:// または https:// で始まるアドレスか、サイト名または IP アドレスだけを入力してください。</translation>
     </message>
     <message>
-        <source>The site's address cannot name a port: enter it without ":%1".</source>
+        <source>The site&apos;s address cannot name a port: enter it without &quot;:%1&quot;.</source>
         <translation>サイトのアドレスにポートは指定できません。「:%1」を除いて入力してください。</translation>
     </message>
     <message>
-        <source>Enter only the site's address and path, without a user name or query.</source>
+        <source>Enter only the site&apos;s address and path, without a user name or query.</source>
         <translation>ユーザー名やクエリを含めず、サイトのアドレスとパスだけを入力してください。</translation>
     </message>
 </context>
