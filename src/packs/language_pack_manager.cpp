@@ -86,6 +86,11 @@ void LanguagePackManager::UseBuiltIn() {
 }
 
 void LanguagePackManager::LoadLanguagePack() {
+  LoadPackNamedByProfile();
+  if (applied_) applied_();
+}
+
+void LanguagePackManager::LoadPackNamedByProfile() {
   std::string langId;
   profile_.GetLangId(langId, kLangIdBuffer);
   UnloadLanguagePack();

@@ -48,6 +48,9 @@ class LanguagePackManager {
   void LoadLanguagePack();
   void UnloadLanguagePack();
 
+  // Runs after every load, failed or not: the widgets take the fonts of the language then.
+  void SetLanguageApplied(std::function<void()> applied) { applied_ = std::move(applied); }
+
   std::string LanguageDisplayName(const std::string& identifier) const;
   int FontCharset() const;
 
@@ -58,6 +61,7 @@ class LanguagePackManager {
  private:
   std::string PackPath(const std::string& langId) const;
   void UseBuiltIn();
+  void LoadPackNamedByProfile();
 
   const Profile& profile_;
   MessageBoxes& boxes_;
@@ -66,6 +70,7 @@ class LanguagePackManager {
   std::vector<LanguageEntry> packs_;
   std::unique_ptr<QLibrary> library_;
   std::unique_ptr<QTranslator> translator_;
+  std::function<void()> applied_;
 };
 
 }  // namespace qv

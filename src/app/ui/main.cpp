@@ -9,6 +9,7 @@
 #include "packs/language_pack_manager.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/local_channel.h"
+#include "platform/widgets/program_font.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "settings/profile.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
   });
   qv::QtStartupPlatform platform(lock);
   qv::LanguagePackManager languages(profile, messages);
+  languages.SetLanguageApplied(qv::ApplyProgramFont);
   ui.SetLanguagePacks(&languages);
   qv::Application application({profile, ui, engine, platform, messages, languages});
 

@@ -11,7 +11,6 @@
 #include "app/recordings_folder.h"
 #include "app/system_probe.h"
 #include "app/ui/main_window.h"
-#include "platform/widgets/program_font.h"
 #include "app/voice_engine_sign_in.h"
 #include "calling/voice_engine.h"
 #include "dialogs/dialog_call_prompts.h"
@@ -83,7 +82,6 @@ class VoiceEngineRecording : public RecordingControl {
 
 SignInDialogResult QtStartupUi::RunSignInDialog(const SignInDialogInput& input) {
   if (!engine_.HasVoiceEngine()) engine_.CreateVoiceEngine();
-  ApplyProgramFont();
   SignInDialog dialog(input, engine_.signIn(), profile_);
   // Shown first, then the engine starts (an automatic sign-in starts it before showing).
   QTimer::singleShot(100, &dialog, [this] { engine_.voiceEngine(); });

@@ -3,7 +3,7 @@
 
 namespace qv {
 
-// Called before each window of a sign-in pass opens: the pass may have changed the language.
+// Called after each sign-in pass loaded its language, before any of its windows opens.
 void ApplyProgramFont();
 
 }  // namespace qv

@@ -112,8 +112,8 @@ tray_menu() {
   sleep 0.5
   xdotool click 1
 }
-# Opens page $1 (0 first) of the settings sheet from the tray menu's "Settings" submenu,
-# pictures it as $2, and closes the sheet.
+# Opens the settings sheet from item $1 (0 first) of the tray menu's "Settings" submenu,
+# pictures it as $2, and closes it.
 settings_page() {
   local icon menu="" before
   icon=$(tray_icons | head -n 1) || fail "no tray icon"
@@ -163,8 +163,7 @@ until_true 10 tray_icons || fail "no icon in the tray"
 [ "$(trace_count 'language pack language/res040a.so')" = 1 ] || fail "the Spanish pack was not loaded"
 sleep 1
 shot es-main-window
-settings_page 4 es-settings-dialing
-settings_page 5 es-settings-debug
+settings_page 4 es-settings
 tray_menu "$(tray_icons | head -n 1)" 0 es  # Restore
 
 echo "-- a Japanese pack arrives: the question comes in Spanish, Yes restarts in Japanese"
@@ -182,9 +181,7 @@ until_true 30 grep -q 'language pack language/res0411.so' log/trace.txt ||
 until_true 30 visible '^QuorvinKestivane$' || fail "no main window in Japanese"
 sleep 1.5
 shot ja-main-window
-settings_page 4 ja-settings-dialing
-settings_page 5 ja-settings-debug
-settings_page 6 ja-settings-info
+settings_page 4 ja-settings
 signed_out_dialog '^QuorvinKestivane - ログイン$' ja
 stop_program
 

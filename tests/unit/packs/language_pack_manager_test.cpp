@@ -157,6 +157,8 @@ TEST_F(LanguagePackTest, AFailedLoadFallsBackToEnglishAndResetsTheLanguage) {
       {"custom", "fail to load language/custom.so", false},
       {"../../x", "fail to load language/../../x.so", false},
   };
+  int applied = 0;
+  languages.SetLanguageApplied([&] { ++applied; });
   for (const auto& c : cases) {
     boxes.shown.clear();
     profile.SetLangId(c.langId);
@@ -174,6 +176,8 @@ TEST_F(LanguagePackTest, AFailedLoadFallsBackToEnglishAndResetsTheLanguage) {
       EXPECT_EQ(boxes.shown[0].second, "QuorvinKestivane");
     }
   }
+  // The windows take the (English) fonts after every attempt.
+  EXPECT_EQ(applied, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(LanguagePackTest, JapaneseMakesEveryFontShiftJis) {

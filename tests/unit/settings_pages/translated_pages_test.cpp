@@ -66,9 +66,9 @@ class TranslatedPagesTest : public PageFixture, public ::testing::WithParamInter
     ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(QV_STAGE_LANGUAGE_DIR "/") + file),
                             QString::fromStdString("language/" + file)));
     profile.SetLangId(GetParam());
+    languages.SetLanguageApplied(ApplyProgramFont);
     languages.LoadLanguagePack();
     ASSERT_TRUE(languages.packLoaded());
-    ApplyProgramFont();
   }
   void TearDown() override {
     languages.UnloadLanguagePack();
