@@ -530,7 +530,7 @@ TEST_F(MainWindowControllerTest, AnInstalledLanguagePackIsOfferedOnlyWhenIdleAnd
     boxes.texts.clear();
     boxes.answers.clear();
     if (c.answer) boxes.answers.push_back(*c.answer);
-    QDir().rmpath(QString::fromStdString(packs));
+    QDir(QString::fromStdString(packs)).removeRecursively();
     QDir().mkpath(QString::fromStdString(packs));
     languages.ScanLanguagePacks();
     // The pack arrives after the last scan; only a rescan lists it.
