@@ -38,7 +38,7 @@ bool Application::InitInstance(const std::vector<std::string>& arguments) {
   DetectOperatingSystem();
   TellEngineTheRecordingsFolder(RecordingsFolder(parts_.profile));
   buffers_ = ParseCommandLine(arguments);
-  parts_.languages.ListInstalledPacks();
+  parts_.languages.ScanLanguagePacks();
 
   bool firstPass = true;
   while (RunOnePass(firstPass)) firstPass = false;
@@ -78,7 +78,7 @@ void Application::PrepareNetwork(bool firstPass) {
 bool Application::RunOnePass(bool firstPass) {
   const Profile& profile = parts_.profile;
   StartupState& state = Startup();
-  parts_.languages.LoadSelectedPack();
+  parts_.languages.LoadLanguagePack();
   if (!parts_.engine.HasVoiceEngine()) parts_.engine.CreateVoiceEngine();
   PrepareNetwork(firstPass);
   FirewallKind = parts_.platform.DetectPersonalFirewall();
@@ -155,7 +155,7 @@ void Application::ShutDown() {
   parts_.platform.ReleaseInstanceLock();
   if (parts_.engine.HasVoiceEngine()) parts_.engine.DeleteVoiceEngine();
   HandOverUpdaterFiles(parts_.profile);
-  parts_.languages.UnloadCurrentPack();
+  parts_.languages.UnloadLanguagePack();
   // The updater starts after the log is closed; the line says it is about to.
   const std::string updater = UpdaterToStart(parts_.profile);
   if (!updater.empty()) TraceLog(kTraceInfo, "start updater %s", updater.c_str());

@@ -33,6 +33,7 @@ namespace qv {
 class LcdGroup;
 class NumberEntryGroup;
 class MediaGroup;
+class LanguagePackManager;
 class Profile;
 class ServiceClient;
 class SkinDescription;
@@ -149,6 +150,7 @@ class MainWindowController : public AdBannerLinks,
   void OnRestored();
 
   void SetManagerSession(ManagerSession* session) { managerSession_ = session; }
+  void SetLanguagePacks(LanguagePackManager* languages) { languages_ = languages; }
   SkinDescription* skin() const { return skin_.get(); }
   CallHandlers& calls() { return *calls_; }
   RedialList& redialList() { return parts_.redialList; }
@@ -183,6 +185,8 @@ class MainWindowController : public AdBannerLinks,
   void Dial(const std::string& countryCode, const std::string& number) override;
   void HandsetKey(char key, int kind) override;
   void PackInstalled(int kind, const std::string& fileName) override;
+  // Kind 1 of the installed-pack notice.
+  void LanguagePackInstalled(const std::string& fileName);
   void ShowMessages(int firstId, int secondId) override;
   void ShowBalance(const std::string& text) override;
   void SetCallWaiting(bool on) override;
@@ -243,6 +247,7 @@ class MainWindowController : public AdBannerLinks,
   std::vector<std::unique_ptr<AdBanner>> banners_;
   std::unique_ptr<DevicePackManager> devicePacks_;
   ManagerSession* managerSession_ = nullptr;
+  LanguagePackManager* languages_ = nullptr;
 
   LastCallLength lastCallLength_;
   std::string lastCallText_;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kProgramNameString = 3;
 constexpr int kSkinInstalledString = 139;
-constexpr int kLanguageInstalledString = 137;
 constexpr int kDevicePackInstalledString = 138;
 
 }  // namespace
@@ -118,20 +117,7 @@ void MainWindowController::PackInstalled(int kind, const std::string& fileName) 
   const std::string caption = LoadString(kProgramNameString);
   switch (kind) {
     case 0: SkinPackInstalled(fileName); return;
-    case 1: {
-      // "res" + four hexadecimal digits of the language identifier, then the file type.
-      const std::string name = fileName.substr(0, fileName.find('.'));
-      if (name.size() != 7 || name.compare(0, 3, "res") != 0 ||
-          name.find_first_not_of("0123456789abcdefABCDEF", 3) != std::string::npos || !IsIdle())
-        return;
-      if (parts_.boxes.Show(LoadString(kLanguageInstalledString), caption,
-                            MessageBoxButtons::YesNo, MessageBoxIcon::Question) ==
-          MessageBoxAnswer::Yes) {
-        parts_.profile.SetLangId(name.substr(3));
-        Restart();
-      }
-      return;
-    }
+    case 1: LanguagePackInstalled(fileName); return;
     case 2: DevicePackInstalled(fileName); return;
     default:
       return;

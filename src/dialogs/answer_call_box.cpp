@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "base/string_table.h"
+#include "platform/widgets/standard_buttons.h"
 
 namespace qv {
 namespace {
@@ -20,6 +21,7 @@ IncomingAnswer AnswerCallBox::Ask(const std::string& caller, QWidget* parent) {
   box.setInformativeText(QString::fromStdString(caller));
   box.setIcon(QMessageBox::Warning);
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  NameStandardButtons(box);
   box.setDefaultButton(QMessageBox::Yes);
   withdrawn_ = false;
   box_ = &box;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "base/string_table.h"
+#include "platform/widgets/standard_buttons.h"
 
 namespace qv {
 namespace {
@@ -57,6 +58,7 @@ CallPromptDialog::CallPromptDialog(const CallPromptContext& context, const DialN
   password_->setAccessibleName(tr("Password"));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(*buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &CallPromptDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CallPromptDialog::reject);
 

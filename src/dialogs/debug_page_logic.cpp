@@ -2,6 +2,7 @@
 // then what it loads, each with the version that was installed.
 #include "dialogs/debug_page_logic.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -101,10 +102,13 @@ std::string LogFilePath(const std::string& programFolder) {
 }
 
 std::string TracingOffMessage(const std::string& programFolder) {
-  return "There is no log file: tracing is off.\n\nTo turn it on, create an empty file "
-         "\"trace.txt\" in the folder \"log\" of\n" +
-         QDir::toNativeSeparators(QString::fromStdString(programFolder)).toStdString() +
-         "\nThe program writes to it from then on: repeat what went wrong, then open the log file.";
+  return QCoreApplication::translate(
+             "DebugPage",
+             "There is no log file: tracing is off.\n\nTo turn it on, create an empty file "
+             "\"trace.txt\" in the folder \"log\" of\n%1\nThe program writes to it from then "
+             "on: repeat what went wrong, then open the log file.")
+      .arg(QDir::toNativeSeparators(QString::fromStdString(programFolder)))
+      .toStdString();
 }
 
 void OpenLogFile(const std::string& programFolder, DesktopShell& shell, MessageBoxes& boxes) {

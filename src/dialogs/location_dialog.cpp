@@ -1,11 +1,14 @@
 // location_dialog.cpp  one edit, OK and Cancel.
 #include "dialogs/location_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "platform/widgets/standard_buttons.h"
 
 namespace qv {
 
@@ -16,17 +19,25 @@ std::optional<std::string> SiteHostFromInput(const std::string& typed, std::stri
   const QUrl url(text, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
-    problem = "This is not a web address the program can use: enter one that begins with "
-              "http:// or https://, or only the site's name or IP address.";
+    problem = QCoreApplication::translate(
+                  "LocationDialog",
+                  "This is not a web address the program can use: enter one that begins with "
+                  "http:// or https://, or only the site's name or IP address.")
+                  .toStdString();
     return std::nullopt;
   }
   if (url.port() != -1) {
-    problem = "The site's address cannot name a port: enter it without \":" +
-              std::to_string(url.port()) + "\".";
+    problem = QCoreApplication::translate(
+                  "LocationDialog", "The site's address cannot name a port: enter it without \":%1\".")
+                  .arg(url.port())
+                  .toStdString();
     return std::nullopt;
   }
   if (url.hasQuery() || !url.userInfo().isEmpty()) {
-    problem = "Enter only the site's address and path, without a user name or query.";
+    problem = QCoreApplication::translate(
+                  "LocationDialog",
+                  "Enter only the site's address and path, without a user name or query.")
+                  .toStdString();
     return std::nullopt;
   }
   QString path = url.path();
@@ -35,9 +46,9 @@ std::optional<std::string> SiteHostFromInput(const std::string& typed, std::stri
 }
 
 LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Location");
+  setWindowTitle(tr("Location"));
   auto* layout = new QVBoxLayout(this);
-  auto* ask = new QLabel("Please enter the URL or IP address of the site.", this);
+  auto* ask = new QLabel(tr("Please enter the URL or IP address of the site."), this);
   layout->addWidget(ask);
   edit_ = new QLineEdit(siteHost, this);
   // Screen readers name the field by its label.
@@ -54,10 +65,11 @@ LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDial
   problem_->hide();
   layout->addWidget(problem_);
   layout->addWidget(new QLabel(
-      "You will need to get this information from customer\nsupport or your local reseller "
-      "if you do not have it\nalready",
+      tr("You will need to get this information from customer\nsupport or your local reseller "
+         "if you do not have it\nalready"),
       this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(*buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -1,12 +1,16 @@
 // page_range_check.cpp
 #include "dialogs/page_range_check.h"
 
+#include <QCoreApplication>
+
 namespace qv {
 
 std::string RangeCheckMessage(int value, int lo, int hi) {
   if (value >= lo && value <= hi) return {};
-  return "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) +
-         ".";
+  return QCoreApplication::translate("RangeCheck", "Please enter an integer between %1 and %2.")
+      .arg(lo)
+      .arg(hi)
+      .toStdString();
 }
 
 }  // namespace qv

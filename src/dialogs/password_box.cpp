@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "base/string_table.h"
+#include "platform/widgets/standard_buttons.h"
+
 namespace qv {
 
 PasswordBox::PasswordBox(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("QuorvinKestivane");
+  setWindowTitle(QString::fromStdString(LoadString(3)));
   auto* layout = new QVBoxLayout(this);
-  auto* ask = new QLabel("Please enter password. ", this);
+  auto* ask = new QLabel(tr("Please enter password. "), this);
   layout->addWidget(ask);
   edit_ = new QLineEdit(this);
   ask->setBuddy(edit_);
@@ -21,6 +24,7 @@ PasswordBox::PasswordBox(QWidget* parent) : QDialog(parent) {
   edit_->setMaxLength(20);
   layout->addWidget(edit_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(*buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

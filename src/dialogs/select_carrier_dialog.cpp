@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/widgets/standard_buttons.h"
+
 namespace qv {
 
 SelectCarrierDialog::SelectCarrierDialog(const std::string& prompt,
@@ -22,6 +24,7 @@ SelectCarrierDialog::SelectCarrierDialog(const std::string& prompt,
   choice_.Fill(carrierIds, namesPath);
   for (const CarrierRow& row : choice_.Rows()) list_->addItem(QString::fromStdString(row.text));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(*buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &SelectCarrierDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &SelectCarrierDialog::reject);
   auto* column = new QVBoxLayout(this);

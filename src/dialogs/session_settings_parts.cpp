@@ -1,9 +1,11 @@
 // session_settings_parts.cpp  each fact is asked for when a page needs it, never copied.
 #include "dialogs/session_settings_parts.h"
 
+#include <QDir>
+#include <QStringList>
+
 #include "calling/voice_engine.h"
 #include "dialogs/password_box.h"
-#include "packs/language_pack_manager.h"
 #include "service/account_pages.h"
 #include "service/guest_mode.h"
 #include "service/service_client.h"
@@ -57,9 +59,11 @@ SettingsPageParts SessionSettingsParts(VoiceEngine& voice, const Profile& profil
     pages.OpenWebPage(id, extra);
   };
   parts.languagePackFiles = [] {
-    LanguagePackManager languages;
-    languages.ListInstalledPacks();
-    return languages.installedPacks();
+    std::vector<std::string> files;
+    const QStringList names = QDir(QStringLiteral("language")).entryList({"*.so"}, QDir::Files,
+                                                                        QDir::Name);
+    for (const QString& name : names) files.push_back(name.toStdString());
+    return files;
   };
   parts.products = [&voice]() -> const ProductList* {
     ServiceClient* client = voice.serviceClient();

@@ -17,15 +17,15 @@ namespace qv {
 
 CMyPropertyPage5::CMyPropertyPage5(DebugPageParts parts, QWidget* parent)
     : SettingsPage(parent), parts_(std::move(parts)) {
-  auto* report = new QGroupBox("Error Report", this);
-  auto* openLog = new QPushButton("Open Log File...", report);
+  auto* report = new QGroupBox(tr("Error Report"), this);
+  auto* openLog = new QPushButton(tr("Open Log File..."), report);
   openLog->setObjectName(QString::number(kOpenLogFile));
-  sendMail_ = new QPushButton("Send Mail...", report);
+  sendMail_ = new QPushButton(tr("Send Mail..."), report);
   sendMail_->setObjectName(QString::number(kSendMail));
-  auto* first = new QLabel("Please send log file when contacting support.", report);
+  auto* first = new QLabel(tr("Please send log file when contacting support."), report);
   auto* second = new QLabel(
-      "This will allow our customer service representatives to better help you with any "
-      "difficulties you may experience.",
+      tr("This will allow our customer service representatives to better help you with any "
+         "difficulties you may experience."),
       report);
   first->setWordWrap(true);
   second->setWordWrap(true);
@@ -42,7 +42,7 @@ CMyPropertyPage5::CMyPropertyPage5(DebugPageParts parts, QWidget* parent)
   reportLayout->addLayout(buttons);
 
   auto* installedIn =
-      new QLabel("Current Version of quorvinkestivane is installed in  :", this);
+      new QLabel(tr("Current Version of quorvinkestivane is installed in  :"), this);
   updaterPath_ = new QLabel(this);
   updaterPath_->setObjectName(QString::number(kUpdaterPath));
   updaterPath_->setTextFormat(Qt::PlainText);
@@ -50,7 +50,7 @@ CMyPropertyPage5::CMyPropertyPage5(DebugPageParts parts, QWidget* parent)
   updaterPath_->setCursor(Qt::PointingHandCursor);
   updaterPath_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   updaterPath_->installEventFilter(this);
-  auto* open = new QPushButton("Open", this);
+  auto* open = new QPushButton(tr("Open"), this);
   open->setObjectName(QString::number(kOpenFolder));
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(updaterPath_, 1);

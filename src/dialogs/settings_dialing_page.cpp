@@ -24,7 +24,7 @@ namespace qv {
 
 CMyPropertyPage6::CMyPropertyPage6(DialingPageParts parts, QWidget* parent)
     : SettingsPage(parent), parts_(std::move(parts)) {
-  auto* redial = new QGroupBox("Redial", this);
+  auto* redial = new QGroupBox(tr("Redial"), this);
   rows_ = new QTreeWidget(redial);
   rows_->setObjectName(QString::number(kRedialRows));
   rows_->setHeaderLabels({QString::fromStdString(LoadString(155))});
@@ -32,16 +32,16 @@ CMyPropertyPage6::CMyPropertyPage6(DialingPageParts parts, QWidget* parent)
   rows_->setRootIsDecorated(false);
   rows_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  auto* remove = new QPushButton("Delete", redial);
+  auto* remove = new QPushButton(tr("Delete"), redial);
   remove->setObjectName(QString::number(kDelete));
   size_ = new RangeSpinBox(0, kMaxRedialCount, redial);
   size_->setObjectName(QString::number(kRedialSize));
-  clear_ = new QCheckBox("Clear redial list when you close the application", redial);
+  clear_ = new QCheckBox(tr("Clear redial list when you close the application"), redial);
   clear_->setObjectName(QString::number(kClearRedial));
 
   auto* side = new QVBoxLayout;
   side->addWidget(remove);
-  side->addWidget(new QLabel("Max Redial Size", redial));
+  side->addWidget(new QLabel(tr("Max Redial Size"), redial));
   side->addWidget(size_);
   side->addStretch(1);
   auto* listRow = new QHBoxLayout;
@@ -51,22 +51,22 @@ CMyPropertyPage6::CMyPropertyPage6(DialingPageParts parts, QWidget* parent)
   redialLayout->addLayout(listRow);
   redialLayout->addWidget(clear_);
 
-  auto* automatic = new QGroupBox("Automatic Call Redial", this);
+  auto* automatic = new QGroupBox(tr("Automatic Call Redial"), this);
   retry_ = new QComboBox(automatic);
   retry_->setObjectName(QString::number(kDialRetry));
   retry_->addItems({"0", "1", "2"});
   auto* retryRow = new QHBoxLayout(automatic);
-  retryRow->addWidget(new QLabel("Make", automatic));
+  retryRow->addWidget(new QLabel(tr("Make"), automatic));
   retryRow->addWidget(retry_);
-  auto* retryText = new QLabel("attempts to redial if original call is not connected", automatic);
+  auto* retryText = new QLabel(tr("attempts to redial if original call is not connected"), automatic);
   retryText->setWordWrap(true);
   retryRow->addWidget(retryText, 1);
 
-  productGroup_ = new QGroupBox("Select Product", this);
+  productGroup_ = new QGroupBox(tr("Select Product"), this);
   productGroup_->setObjectName(QString::number(kProductGroup));
-  const char* methodTexts[3] = {"Auto select product when you make a call.",
-                                "Use selected product when you make a call.",
-                                "Ask for product when you make a call."};
+  const QString methodTexts[3] = {tr("Auto select product when you make a call."),
+                                  tr("Use selected product when you make a call."),
+                                  tr("Ask for product when you make a call.")};
   const int methodIds[3] = {kAutoRadio, kSelectedRadio, kAskRadio};
   auto* methodGroup = new QButtonGroup(this);
   auto* productLayout = new QVBoxLayout(productGroup_);

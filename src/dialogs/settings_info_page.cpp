@@ -1,4 +1,4 @@
-// settings_info_page.cpp  the history is shown only on "View": it may hold numbers the
+// settings_info_page.cpp  the history is shown only on tr("View"): it may hold numbers the
 // user does not want on screen whenever the sheet opens.
 #include "dialogs/settings_info_page.h"
 
@@ -27,8 +27,8 @@ CMyPropertyPage7::CMyPropertyPage7(InfoPageParts parts, QWidget* parent)
   font.setBold(true);
   name->setFont(font);
   auto* about = new QLabel(
-      "A softphone for calls from this computer to any telephone.\n"
-      "Copyright (C) Quorvin Communications. All rights reserved.",
+      tr("A softphone for calls from this computer to any telephone.\n"
+         "Copyright (C) Quorvin Communications. All rights reserved."),
       this);
   about->setWordWrap(true);
 
@@ -51,12 +51,12 @@ CMyPropertyPage7::CMyPropertyPage7(InfoPageParts parts, QWidget* parent)
 
   size_ = new RangeSpinBox(0, kMaxCallHistoryCount, this);
   size_->setObjectName(QString::number(kHistorySize));
-  auto* view = new QPushButton("View", this);
+  auto* view = new QPushButton(tr("View"), this);
   view->setObjectName(QString::number(kView));
-  auto* remove = new QPushButton("Delete", this);
+  auto* remove = new QPushButton(tr("Delete"), this);
   remove->setObjectName(QString::number(kDelete));
   auto* controls = new QHBoxLayout;
-  controls->addWidget(new QLabel("Max Call History size", this));
+  controls->addWidget(new QLabel(tr("Max Call History size"), this));
   controls->addWidget(size_);
   controls->addStretch(1);
   controls->addWidget(view);

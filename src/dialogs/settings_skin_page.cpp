@@ -27,9 +27,9 @@ CMyPropertyPage4::CMyPropertyPage4(SkinPageParts parts, QWidget* parent)
   preview_->setMinimumSize(220, 280);
   preview_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-  applyChange_ = new QPushButton("Apply Change", this);
+  applyChange_ = new QPushButton(tr("Apply Change"), this);
   applyChange_->setObjectName(QString::number(kApplyChange));
-  auto* moreSkins = new QPushButton("More Skins...", this);
+  auto* moreSkins = new QPushButton(tr("More Skins..."), this);
   moreSkins->setObjectName(QString::number(kMoreSkins));
 
   auto* left = new QVBoxLayout;

@@ -46,11 +46,11 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
       user_(input.user),
       password_(input.password),
       remember_(input.rememberPassword) {
-  setWindowTitle("QuorvinKestivane - Login");
+  setWindowTitle(tr("QuorvinKestivane - Login"));
   auto* form = new QFormLayout;
   siteList_ = new QComboBox(this);
   siteList_->setObjectName("1081");
-  siteList_->addItems({"English", "Spanish", "Chinese", "Special"});
+  siteList_->addItems({tr("English"), tr("Spanish"), tr("Chinese"), tr("Special")});
   siteList_->setCurrentIndex(input.location >= 0 && input.location <= 3 ? input.location : 0);
   userEdit_ = new QLineEdit(QString::fromStdString(user_), this);
   userEdit_->setObjectName("1056");
@@ -60,31 +60,31 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
   passwordEdit_->setMaxLength(20);
   passwordEdit_->setEchoMode(QLineEdit::Password);
   userEdit_->setMinimumWidth(230);
-  userLabel_ = new QLabel("User ID", this);
-  passwordLabel_ = new QLabel("Password", this);
+  userLabel_ = new QLabel(tr("User ID"), this);
+  passwordLabel_ = new QLabel(tr("Password"), this);
   // Named for screen readers as their labels read; Tab goes down the form.
-  siteList_->setAccessibleName("Site");
-  userEdit_->setAccessibleName("User ID");
-  passwordEdit_->setAccessibleName("Password");
-  form->addRow("Site", siteList_);
+  siteList_->setAccessibleName(tr("Site"));
+  userEdit_->setAccessibleName(tr("User ID"));
+  passwordEdit_->setAccessibleName(tr("Password"));
+  form->addRow(tr("Site"), siteList_);
   form->addRow(userLabel_, userEdit_);
   form->addRow(passwordLabel_, passwordEdit_);
 
-  rememberBox_ = new QCheckBox("Remember Password", this);
+  rememberBox_ = new QCheckBox(tr("Remember Password"), this);
   rememberBox_->setObjectName("1059");
   rememberBox_->setChecked(remember_);
-  guestBox_ = new QCheckBox("Guest Login", this);
+  guestBox_ = new QCheckBox(tr("Guest Login"), this);
   guestBox_->setObjectName("1080");
   guestNote_ = new QLabel(
-      "Guest login lets you try out Quorvin.\nYou will need to enter a valid user ID and "
-      "password each time you make a call.",
+      tr("Guest login lets you try out Quorvin.\nYou will need to enter a valid user ID and "
+         "password each time you make a call."),
       this);
   guestNote_->setObjectName("1117");
   guestNote_->hide();
 
   auto* buttons = new QDialogButtonBox(this);
-  loginButton_ = buttons->addButton("Login", QDialogButtonBox::AcceptRole);
-  exitButton_ = buttons->addButton("Exit", QDialogButtonBox::RejectRole);
+  loginButton_ = buttons->addButton(tr("Login"), QDialogButtonBox::AcceptRole);
+  exitButton_ = buttons->addButton(tr("Exit"), QDialogButtonBox::RejectRole);
   loginButton_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &SignInDialog::OnLogin);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

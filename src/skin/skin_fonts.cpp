@@ -1,6 +1,10 @@
 // skin_fonts.cpp  "Arial" resolves to a metric-compatible face where Arial is not installed.
 #include "skin/skin_fonts.h"
 
+#include <QStringList>
+
+#include "base/font_charset.h"
+
 namespace qv {
 
 int FontPixelHeight(int fontCode) {
@@ -13,6 +17,8 @@ int FontPixelHeight(int fontCode) {
 
 QFont SkinFont(int pixelHeight, int weight) {
   QFont font(QStringLiteral("Arial"));
+  // Japanese glyphs from a Japanese face; Latin ones keep Arial's metrics.
+  if (ProgramFontCharset() == kShiftJisCharset) font.setFamilies({QStringLiteral("Arial"), QString::fromLatin1(kCjkFontFamily)});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelHeight);
   font.setWeight(weight >= kFontWeightSemiBold ? QFont::DemiBold : QFont::Normal);

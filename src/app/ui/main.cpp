@@ -11,6 +11,7 @@
 #include "platform/control_socket.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/local_channel.h"
+#include "platform/widgets/program_font.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "settings/profile.h"
@@ -51,7 +52,9 @@ int main(int argc, char* argv[]) {
     return true;
   });
   qv::QtStartupPlatform platform(lock);
-  qv::LanguagePackManager languages;
+  qv::LanguagePackManager languages(profile, messages);
+  languages.SetLanguageApplied(qv::ApplyProgramFont);
+  ui.SetLanguagePacks(&languages);
   qv::Application application({profile, ui, engine, platform, messages, languages});
 
   std::vector<std::string> arguments;

@@ -54,6 +54,7 @@ class MainWindow : public QDialog, public MainWindowHost {
   void HideWindow() override;
   void ShowNormal() override;
   void BringToFront() override;
+  void SetLanguagePacks(LanguagePackManager* languages) { controller_->SetLanguagePacks(languages); }
   void AttachSkin(SkinDescription* skin, bool topmost) override;
   void RepaintAll() override;
   void StartClockTimer() override;

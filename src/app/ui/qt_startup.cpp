@@ -113,6 +113,7 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
   // The engine's state changes reach the window's device pack.
   voice->SetDevicePackNotifier(
       [&window](int status) { window.controller().NotifyDevicePack(status); });
+  window.SetLanguagePacks(languages_);
   mainWindow_ = &window;
   SetMainWindow(&window);
   RunWindowUntilDone(window);

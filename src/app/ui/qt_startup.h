@@ -7,6 +7,8 @@
 
 namespace qv {
 
+class LanguagePackManager;
+
 class SingleInstanceLock;
 class MainWindow;
 
@@ -25,11 +27,14 @@ class QtStartupUi : public StartupUi {
 
   // The main window while it runs, for a second copy's raise request.
   MainWindow* runningMainWindow() const { return mainWindow_; }
+  // The Application's packs, which an installed-pack notice rescans.
+  void SetLanguagePacks(LanguagePackManager* languages) { languages_ = languages; }
 
  private:
   QtEngineOwner& engine_;
   const Profile& profile_;
   MainWindow* mainWindow_ = nullptr;
+  LanguagePackManager* languages_ = nullptr;
 };
 
 // Owns the voice engine between sign-in and sign-out: a fresh engine and service client for

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/widgets/prompt_owner.h"
+#include "platform/widgets/standard_buttons.h"
 
 namespace qv {
 
@@ -28,6 +29,7 @@ MessageBoxAnswer QtMessageBoxes::Show(const std::string& text, const std::string
     case MessageBoxButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MessageBoxButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
   }
+  NameStandardButtons(box);
   // A box asked while the caller shows the wait cursor still waits for a click.
   const bool waiting = QApplication::overrideCursor() != nullptr;
   if (waiting) QApplication::setOverrideCursor(Qt::ArrowCursor);

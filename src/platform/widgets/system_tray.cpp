@@ -7,40 +7,47 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "base/string_table.h"
 #include "platform/window_messages.h"
 
 namespace qv {
 namespace {
 
 struct MenuItem {
-  const char* submenu;  // nullptr: an item of the pop-up itself
-  const char* text;     // nullptr: a separator
-  int command;
+  int submenu;  // string id of the submenu's title; 0: an item of the pop-up itself
+  int command;  // also the string id of the item's text; 0: a separator
 };
+
+constexpr int kAccountTitle = 98;
+constexpr int kSettingsTitle = 99;
+constexpr int kHelpTitle = 100;
+constexpr int kAddressBookTitle = 104;
 
 // Menu 132's pop-up, in order.
 constexpr MenuItem kTrayMenu[] = {
-    {nullptr, "Restore", 32772},
-    {nullptr, "Sign out", 32787},
-    {"Account", "My Account", 32786},
-    {"Account", "Add Funds", 32781},
-    {"Account", "View Rates", 32788},
-    {"Account", "Store", 32792},
-    {"Address Book", "Address Book", 32775},
-    {"Address Book", "Add to Address Book", 32776},
-    {"Settings", "General", 32773},
-    {"Settings", "Sound", 32780},
-    {"Settings", "Network", 32782},
-    {"Settings", "Skin", 32783},
-    {"Settings", "Dialing", 32789},
-    {"Settings", "Debug", 32784},
-    {"Settings", "Info", 32791},
-    {"Help", "Tutorial", 32778},
-    {"Help", "Customer Support", 32779},
-    {"Help", "What is?", 32790},
-    {nullptr, nullptr, 0},
-    {nullptr, "Exit", 32771},
+    {0, 32772},
+    {0, 32787},
+    {kAccountTitle, 32786},
+    {kAccountTitle, 32781},
+    {kAccountTitle, 32788},
+    {kAccountTitle, 32792},
+    {kAddressBookTitle, 32775},
+    {kAddressBookTitle, 32776},
+    {kSettingsTitle, 32773},
+    {kSettingsTitle, 32780},
+    {kSettingsTitle, 32782},
+    {kSettingsTitle, 32783},
+    {kSettingsTitle, 32789},
+    {kSettingsTitle, 32784},
+    {kSettingsTitle, 32791},
+    {kHelpTitle, 32778},
+    {kHelpTitle, 32779},
+    {kHelpTitle, 32790},
+    {0, 0},
+    {0, 32771},
 };
+
+QString MenuText(int id) { return QString::fromStdString(LoadString(id)); }
 
 }  // namespace
 
@@ -48,23 +55,23 @@ std::unique_ptr<QMenu> LoadTrayMenu(int id) {
   if (id != kTrayMenuId) return nullptr;
   auto menu = std::make_unique<QMenu>(QStringLiteral("MENU"));
   QMenu* submenu = nullptr;
-  QString submenuTitle;
+  int submenuTitle = 0;
   for (const MenuItem& item : kTrayMenu) {
     QMenu* into = menu.get();
     if (item.submenu) {
       if (!submenu || submenuTitle != item.submenu) {
         submenuTitle = item.submenu;
-        submenu = menu->addMenu(submenuTitle);
+        submenu = menu->addMenu(MenuText(submenuTitle));
       }
       into = submenu;
     } else {
       submenu = nullptr;
     }
-    if (!item.text) {
+    if (!item.command) {
       into->addSeparator();
       continue;
     }
-    QAction* action = into->addAction(QString::fromUtf8(item.text));
+    QAction* action = into->addAction(MenuText(item.command));
     action->setData(item.command);
   }
   // The default item is the first one, shown in bold.

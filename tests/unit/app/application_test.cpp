@@ -140,7 +140,7 @@ class ApplicationTest : public ::testing::Test {
   ScriptedEngine engine{ui.events};
   ScriptedPlatform platform{ui.events};
   RecordingBoxes boxes;
-  LanguagePackManager languages;
+  LanguagePackManager languages{profile, boxes};
 };
 
 TEST_F(ApplicationTest, WithoutTheLauncherOnlyTheMessageShows) {
@@ -298,6 +298,30 @@ TEST_F(ApplicationTest, SignOutEmptiesCredentialsAndRecreatesTheEngine) {
   EXPECT_EQ(profile.GetRememberPassword(), 0);
   std::string user, password;
   EXPECT_EQ(profile.GetCredentials(user, password), 0);  // not remembered
+}
+
+// A language chosen in the main window takes effect at the next pass: the pack is loaded
+// before that pass's sign-in dialog (here it is missing, so English stays and "LANGID" goes
+// back to "0409" before the dialog shows).
+TEST_F(ApplicationTest, EveryPassLoadsTheLanguageChosenBeforeIt) {
+  Installed();
+  ui.signIns = {Accepted("alice", "pw"), Accepted("alice", "pw"), {}};
+  std::vector<std::string> langIdAtMainWindow;
+  auto langId = [this] {
+    std::string id;
+    profile.GetLangId(id, 11);
+    return id;
+  };
+  ui.mainWindowEndings = {[&] {
+                            langIdAtMainWindow.push_back(langId());
+                            profile.SetLangId("0411");
+                            Startup().ExitAfterMainWindow = 0;  // the restart of a new language
+                          },
+                          [&] { langIdAtMainWindow.push_back(langId()); }};
+  Run();
+  EXPECT_EQ(langIdAtMainWindow, (std::vector<std::string>{"0409", "0409"}));
+  EXPECT_EQ(Trace().count("fail to load language/res0411.so"), 1);
+  EXPECT_EQ(languages.packs().size(), 1u);  // listed once at start: only the built-in entry
 }
 
 TEST_F(ApplicationTest, EveryMainWindowOfTheRunGetsTheSameLists) {

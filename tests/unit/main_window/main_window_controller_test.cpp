@@ -26,6 +26,7 @@
 #include "service/guest_mode.h"
 #include "service/service_queries.h"
 #include "fixtures/trace_folder.h"
+#include "packs/language_pack_manager.h"
 #include "unit/call_session/call_session_fixture.h"
 #include "skin/button_element.h"
 #include "skin/skin_catalogue.h"
@@ -608,6 +609,62 @@ TEST_F(MainWindowDevicePackTest, InstalledNoticesOfDevicePacksAndSkins) {
   const std::vector<std::string> log = PackLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), "goodpack initialize 1"), 3);
   EXPECT_EQ(controller->devicePacks()->ActiveName(), "goodpack");
+}
+
+TEST_F(MainWindowControllerTest, AnInstalledLanguagePackIsOfferedOnlyWhenIdleAndNamedRes) {
+  OpenWith(QV_BUNDLED_IMAGE_DIR);
+  const std::string packs = temp.folder + "/language";
+  LanguagePackManager languages(temp.profile, boxes, nullptr, packs);
+  controller->SetLanguagePacks(&languages);
+  const struct {
+    std::string fileName;
+    int callState;
+    std::optional<MessageBoxAnswer> answer;  // the question was asked, and this pressed
+    std::string langId;                      // "LANGID" afterwards
+    bool restarted;
+    bool rescanned;
+  } cases[] = {
+      {"res0411.so", 1, MessageBoxAnswer::Yes, "0411", true, true},
+      {"RES040a.so", 1, MessageBoxAnswer::Yes, "040a", true, true},
+      {"res0411.so", 1, MessageBoxAnswer::No, "0409", false, true},
+      {"res0411.so", 4, std::nullopt, "0409", false, true},
+      {"extra.so", 1, std::nullopt, "0409", false, false},
+      {"res04111.so", 1, std::nullopt, "0409", false, false},
+      {"../res0411.so", 1, std::nullopt, "0409", false, false},
+      {"res/041.so", 1, std::nullopt, "0409", false, false},
+      {"", 1, std::nullopt, "0409", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName + " in call state " + std::to_string(c.callState));
+    temp.profile.SetLangId("0409");
+    Startup().ExitAfterMainWindow = 1;
+    host.log.clear();
+    boxes.texts.clear();
+    boxes.answers.clear();
+    if (c.answer) boxes.answers.push_back(*c.answer);
+    QDir(QString::fromStdString(packs)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(packs));
+    languages.ScanLanguagePacks();
+    // The pack arrives after the last scan; only a rescan lists it.
+    std::ofstream(packs + "/res0411.so").put('x');
+    callEngine.session.callState = c.callState;
+
+    controller->PackInstalled(1, c.fileName);
+
+    ASSERT_EQ(boxes.texts.size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(boxes.texts[0], LoadString(137));
+    }
+    std::string langId;
+    temp.profile.GetLangId(langId, 11);
+    EXPECT_EQ(langId, c.langId);
+    EXPECT_EQ(host.Logged("close"), c.restarted);
+    EXPECT_EQ(Startup().ExitAfterMainWindow, c.restarted ? 0 : 1);
+    EXPECT_EQ(languages.packs().size(), c.rescanned ? 2u : 1u);
+    QFile::remove(QString::fromStdString(packs + "/res0411.so"));
+  }
+  callEngine.session.callState = 1;
+  controller->SetLanguagePacks(nullptr);
 }
 
 }  // namespace
