@@ -142,7 +142,7 @@ en %2</translation>
     </message>
 </context>
 <context>
-    <name>qv::SettingsDebugPage</name>
+    <name>qv::CMyPropertyPage5</name>
     <message>
         <source>Error Report</source>
         <translation>Informe de errores</translation>
@@ -173,7 +173,7 @@ en %2</translation>
     </message>
 </context>
 <context>
-    <name>qv::SettingsDialingPage</name>
+    <name>qv::CMyPropertyPage6</name>
     <message>
         <source>Redial</source>
         <translation>Rellamada</translation>
@@ -220,7 +220,7 @@ en %2</translation>
     </message>
 </context>
 <context>
-    <name>qv::SettingsInfoPage</name>
+    <name>qv::CMyPropertyPage7</name>
     <message>
         <source>A softphone for calls from this computer to any telephone.
 Copyright (C) Quorvin Communications. All rights reserved.</source>
@@ -250,7 +250,7 @@ El programa usa los valores guardados en su perfil.</translation>
     </message>
 </context>
 <context>
-    <name>qv::SettingsSkinPage</name>
+    <name>qv::CMyPropertyPage4</name>
     <message>
         <source>Apply Change</source>
         <translation>Aplicar cambio</translation>

@@ -142,7 +142,7 @@ in %2</source>
     </message>
 </context>
 <context>
-    <name>qv::SettingsDebugPage</name>
+    <name>qv::CMyPropertyPage5</name>
     <message>
         <source>Error Report</source>
         <translation>エラーレポート</translation>
@@ -173,7 +173,7 @@ in %2</source>
     </message>
 </context>
 <context>
-    <name>qv::SettingsDialingPage</name>
+    <name>qv::CMyPropertyPage6</name>
     <message>
         <source>Redial</source>
         <translation>リダイヤル</translation>
@@ -220,7 +220,7 @@ in %2</source>
     </message>
 </context>
 <context>
-    <name>qv::SettingsInfoPage</name>
+    <name>qv::CMyPropertyPage7</name>
     <message>
         <source>A softphone for calls from this computer to any telephone.
 Copyright (C) Quorvin Communications. All rights reserved.</source>
@@ -250,7 +250,7 @@ The program uses the values stored in its profile.</source>
     </message>
 </context>
 <context>
-    <name>qv::SettingsSkinPage</name>
+    <name>qv::CMyPropertyPage4</name>
     <message>
         <source>Apply Change</source>
         <translation>変更を適用</translation>

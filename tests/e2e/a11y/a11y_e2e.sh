@@ -27,7 +27,7 @@ rm -rf "$work/install/demo/demo-state"
 : > "$work/install/log/trace.txt"
 rm -f "$work/install/data/redial.dat"
 export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --remember demo demo1234 >/dev/null
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --remember demo demo1234 >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
 cd "$work/install"

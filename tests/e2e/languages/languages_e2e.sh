@@ -29,7 +29,7 @@ rm -rf "$work/install/demo/demo-state"
 : > "$work/install/log/trace.txt"
 export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
 unset DBUS_SESSION_BUS_ADDRESS
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" \
+"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up \
   --remember demo demo1234 >/dev/null
 # shellcheck disable=SC1091
 . "$work/demo/demo.env"
