@@ -4,6 +4,7 @@
 
 #include <mediastreamer2/allfilters.h>
 #include <mediastreamer2/msfactory.h>
+#include <mediastreamer2/msfilerec.h>
 #include <mediastreamer2/msfilter.h>
 #include <mediastreamer2/msmediaplayer.h>
 #include <mediastreamer2/mssndcard.h>
@@ -220,7 +221,7 @@ int WaveControl::RecordStart(int) {
   reader_ = ms_snd_card_create_reader(card);
   gain_ = ms_factory_create_filter(factory_, MS_VOLUME_ID);
   meter_ = ms_factory_create_filter(factory_, MS_VOLUME_ID);
-  sink_ = ms_factory_create_filter(factory_, MS_VOID_SINK_ID);
+  sink_ = ms_factory_create_filter(factory_, MS_FILE_REC_ID);
   if (!reader_ || !gain_ || !meter_ || !sink_) {
     StopRecordingLocked();
     return 0;
@@ -231,6 +232,8 @@ int WaveControl::RecordStart(int) {
   ms_filter_call_method(reader_, MS_FILTER_GET_SAMPLE_RATE, &rate);
   ms_filter_call_method(gain_, MS_FILTER_SET_SAMPLE_RATE, &rate);
   ms_filter_call_method(meter_, MS_FILTER_SET_SAMPLE_RATE, &rate);
+  ms_filter_call_method(sink_, MS_FILTER_SET_SAMPLE_RATE, &rate);
+  ms_filter_call_method(sink_, MS_FILTER_SET_NCHANNELS, &channels);
   ms_filter_link(reader_, 0, gain_, 0);
   ms_filter_link(gain_, 0, meter_, 0);
   ms_filter_link(meter_, 0, sink_, 0);
@@ -245,6 +248,7 @@ int WaveControl::RecordStart(int) {
 
 void WaveControl::StopRecordingLocked() {
   recording_ = false;
+  CloseRecordFileLocked();
   if (ticker_ && reader_) ms_ticker_detach(ticker_, reader_);
   if (reader_ && gain_) ms_filter_unlink(reader_, 0, gain_, 0);
   if (gain_ && meter_) ms_filter_unlink(gain_, 0, meter_, 0);
@@ -276,6 +280,29 @@ int WaveControl::RecordData(char* buffer, std::uint32_t size, std::uint32_t* mor
 void WaveControl::RecordStop() {
   std::lock_guard guard(lock_);
   StopRecordingLocked();
+}
+
+int WaveControl::RecordFileStart(const char* path) {
+  std::lock_guard guard(lock_);
+  if (!recording_ || !sink_ || !path || !*path) return 0;
+  CloseRecordFileLocked();
+  if (ms_filter_call_method(sink_, MS_FILE_REC_OPEN, const_cast<char*>(path)) != 0) return 0;
+  ms_filter_call_method_noarg(sink_, MS_FILE_REC_START);
+  fileOpen_ = true;
+  return 1;
+}
+
+void WaveControl::RecordFileStop() {
+  std::lock_guard guard(lock_);
+  CloseRecordFileLocked();
+}
+
+// Closing writes the WAV header with the length recorded.
+void WaveControl::CloseRecordFileLocked() {
+  if (!fileOpen_ || !sink_) return;
+  ms_filter_call_method_noarg(sink_, MS_FILE_REC_STOP);
+  ms_filter_call_method_noarg(sink_, MS_FILE_REC_CLOSE);
+  fileOpen_ = false;
 }
 
 }  // namespace qv::wave

@@ -13,6 +13,7 @@
 #include "app/ui/main_window.h"
 #include "app/voice_engine_sign_in.h"
 #include "calling/voice_engine.h"
+#include "dialogs/audio_wizard.h"
 #include "dialogs/dialog_call_prompts.h"
 #include "dialogs/record_window.h"
 #include "dialogs/sign_in_dialog.h"
@@ -25,8 +26,13 @@
 
 namespace qv {
 
-// The audio and network wizards arrive with the wizard work; a first run goes straight on.
-void QtStartupUi::RunAudioWizard() {}
+// The network wizard arrives with the wizard work; a first run goes straight on.
+// Start-up pauses the handset-state checks around the audio wizard itself.
+void QtStartupUi::RunAudioWizard() {
+  AudioWizardParts parts;
+  parts.profile = &profile_;
+  qv::RunAudioWizard(nullptr, parts);
+}
 void QtStartupUi::RunNetworkWizard() {}
 
 QtEngineOwner::QtEngineOwner(const Profile& profile, MessageBoxes& boxes)
