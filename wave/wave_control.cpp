@@ -4,7 +4,6 @@
 
 #include <mediastreamer2/allfilters.h>
 #include <mediastreamer2/msfactory.h>
-#include <mediastreamer2/msfilerec.h>
 #include <mediastreamer2/msfilter.h>
 #include <mediastreamer2/msmediaplayer.h>
 #include <mediastreamer2/mssndcard.h>
@@ -13,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -221,7 +221,7 @@ int WaveControl::RecordStart(int) {
   reader_ = ms_snd_card_create_reader(card);
   gain_ = ms_factory_create_filter(factory_, MS_VOLUME_ID);
   meter_ = ms_factory_create_filter(factory_, MS_VOLUME_ID);
-  sink_ = ms_factory_create_filter(factory_, MS_FILE_REC_ID);
+  sink_ = clip_.CreateSink(factory_);
   if (!reader_ || !gain_ || !meter_ || !sink_) {
     StopRecordingLocked();
     return 0;
@@ -232,8 +232,7 @@ int WaveControl::RecordStart(int) {
   ms_filter_call_method(reader_, MS_FILTER_GET_SAMPLE_RATE, &rate);
   ms_filter_call_method(gain_, MS_FILTER_SET_SAMPLE_RATE, &rate);
   ms_filter_call_method(meter_, MS_FILTER_SET_SAMPLE_RATE, &rate);
-  ms_filter_call_method(sink_, MS_FILTER_SET_SAMPLE_RATE, &rate);
-  ms_filter_call_method(sink_, MS_FILTER_SET_NCHANNELS, &channels);
+  recordRate_ = rate;
   ms_filter_link(reader_, 0, gain_, 0);
   ms_filter_link(gain_, 0, meter_, 0);
   ms_filter_link(meter_, 0, sink_, 0);
@@ -286,9 +285,12 @@ int WaveControl::RecordFileStart(const char* path) {
   std::lock_guard guard(lock_);
   if (!recording_ || !sink_ || !path || !*path) return 0;
   CloseRecordFileLocked();
-  if (ms_filter_call_method(sink_, MS_FILE_REC_OPEN, const_cast<char*>(path)) != 0) return 0;
-  ms_filter_call_method_noarg(sink_, MS_FILE_REC_START);
-  fileOpen_ = true;
+  // The file must be writable before the clip starts.
+  std::FILE* probe = std::fopen(path, "wb");
+  if (!probe) return 0;
+  std::fclose(probe);
+  clipPath_ = path;
+  clip_.Start(recordRate_);
   return 1;
 }
 
@@ -297,12 +299,8 @@ void WaveControl::RecordFileStop() {
   CloseRecordFileLocked();
 }
 
-// Closing writes the WAV header with the length recorded.
 void WaveControl::CloseRecordFileLocked() {
-  if (!fileOpen_ || !sink_) return;
-  ms_filter_call_method_noarg(sink_, MS_FILE_REC_STOP);
-  ms_filter_call_method_noarg(sink_, MS_FILE_REC_CLOSE);
-  fileOpen_ = false;
+  if (clip_.keeping()) clip_.Stop(clipPath_);
 }
 
 }  // namespace qv::wave

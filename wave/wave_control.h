@@ -11,6 +11,7 @@
 
 #include "calling/wave_ctrl.h"
 #include "sound_device_ids.h"
+#include "voice_clip.h"
 
 struct _MSFactory;
 struct _MSSndCard;
@@ -70,9 +71,11 @@ class WaveControl final : public CWaveCtrl {
   _MSFilter* reader_ = nullptr;
   _MSFilter* gain_ = nullptr;   // the input volume where the device has no mixer
   _MSFilter* meter_ = nullptr;  // measures what comes out of gain_
-  _MSFilter* sink_ = nullptr;  // a file recorder, writing only between RecordFile calls
+  _MSFilter* sink_ = nullptr;  // feeds clip_
+  VoiceClip clip_;
+  std::string clipPath_;
   bool recording_ = false;
-  bool fileOpen_ = false;
+  int recordRate_ = 16000;
   unsigned readsSinceRefresh_ = 0;
 };
 

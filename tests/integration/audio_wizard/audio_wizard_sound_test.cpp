@@ -180,9 +180,10 @@ TEST_F(AudioWizardSound, LevelBarRisesWithTheToneAndPlayBackPlaysTheClip) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << clip;
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.startsWith("RIFF"));
-  // Three seconds of 16-bit mono at 16 kHz, give or take a read.
-  EXPECT_GT(bytes.size(), 80000);
-  EXPECT_LT(bytes.size(), 120000);
+  // Three seconds of 16-bit mono at 16 kHz (the tone's rate), however the server bunched
+  // its input, plus what the UI thread took to end the clip.
+  EXPECT_GT(bytes.size(), 44 + 2 * 16000 * 25 / 10);
+  EXPECT_LT(bytes.size(), 44 + 2 * 16000 * 38 / 10);
 
   wizard->next();
   Shot("5-complete");
