@@ -1,6 +1,7 @@
 // audio_wizard.cpp  one CWaveCtrl per run, released when the wizard has closed.
 #include "dialogs/audio_wizard.h"
 
+#include "base/trace_log.h"
 #include "dialogs/audio_wizard_dialog.h"
 
 namespace qv {
@@ -14,6 +15,7 @@ int RunAudioWizard(QWidget* parent, const AudioWizardParts& parts) {
     AudioWizard wizard(parent, parts, *wave);
     result = wizard.exec();
   }
+  TraceLog(kTraceInfo, "audio wizard ended with %d", result);
   return result;
 }
 
