@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -220,7 +221,7 @@ int WaveControl::RecordStart(int) {
   reader_ = ms_snd_card_create_reader(card);
   gain_ = ms_factory_create_filter(factory_, MS_VOLUME_ID);
   meter_ = ms_factory_create_filter(factory_, MS_VOLUME_ID);
-  sink_ = ms_factory_create_filter(factory_, MS_VOID_SINK_ID);
+  sink_ = clip_.CreateSink(factory_);
   if (!reader_ || !gain_ || !meter_ || !sink_) {
     StopRecordingLocked();
     return 0;
@@ -231,6 +232,7 @@ int WaveControl::RecordStart(int) {
   ms_filter_call_method(reader_, MS_FILTER_GET_SAMPLE_RATE, &rate);
   ms_filter_call_method(gain_, MS_FILTER_SET_SAMPLE_RATE, &rate);
   ms_filter_call_method(meter_, MS_FILTER_SET_SAMPLE_RATE, &rate);
+  recordRate_ = rate;
   ms_filter_link(reader_, 0, gain_, 0);
   ms_filter_link(gain_, 0, meter_, 0);
   ms_filter_link(meter_, 0, sink_, 0);
@@ -245,6 +247,7 @@ int WaveControl::RecordStart(int) {
 
 void WaveControl::StopRecordingLocked() {
   recording_ = false;
+  CloseRecordFileLocked();
   if (ticker_ && reader_) ms_ticker_detach(ticker_, reader_);
   if (reader_ && gain_) ms_filter_unlink(reader_, 0, gain_, 0);
   if (gain_ && meter_) ms_filter_unlink(gain_, 0, meter_, 0);
@@ -276,6 +279,28 @@ int WaveControl::RecordData(char* buffer, std::uint32_t size, std::uint32_t* mor
 void WaveControl::RecordStop() {
   std::lock_guard guard(lock_);
   StopRecordingLocked();
+}
+
+int WaveControl::RecordFileStart(const char* path) {
+  std::lock_guard guard(lock_);
+  if (!recording_ || !sink_ || !path || !*path) return 0;
+  CloseRecordFileLocked();
+  // The file must be writable before the clip starts.
+  std::FILE* probe = std::fopen(path, "wb");
+  if (!probe) return 0;
+  std::fclose(probe);
+  clipPath_ = path;
+  clip_.Start(recordRate_);
+  return 1;
+}
+
+void WaveControl::RecordFileStop() {
+  std::lock_guard guard(lock_);
+  CloseRecordFileLocked();
+}
+
+void WaveControl::CloseRecordFileLocked() {
+  if (clip_.keeping()) clip_.Stop(clipPath_);
 }
 
 }  // namespace qv::wave

@@ -11,6 +11,7 @@
 
 #include "calling/wave_ctrl.h"
 #include "sound_device_ids.h"
+#include "voice_clip.h"
 
 struct _MSFactory;
 struct _MSSndCard;
@@ -42,6 +43,8 @@ class WaveControl final : public CWaveCtrl {
   int RecordData(char* buffer, std::uint32_t size, std::uint32_t* more,
                  std::uint32_t* level) override;
   void RecordStop() override;
+  int RecordFileStart(const char* path) override;
+  void RecordFileStop() override;
 
  private:
   std::vector<engine::SoundCardInfo> Cards() const;
@@ -51,6 +54,7 @@ class WaveControl final : public CWaveCtrl {
   void StopPlayback();
   void StopRecordingLocked();
   void ApplyRecordGainLocked();
+  void CloseRecordFileLocked();
 
   _MSFactory* factory_ = nullptr;
   std::vector<_MSSndCard*> cardObjects_;  // parallel to Cards()
@@ -67,8 +71,11 @@ class WaveControl final : public CWaveCtrl {
   _MSFilter* reader_ = nullptr;
   _MSFilter* gain_ = nullptr;   // the input volume where the device has no mixer
   _MSFilter* meter_ = nullptr;  // measures what comes out of gain_
-  _MSFilter* sink_ = nullptr;
+  _MSFilter* sink_ = nullptr;  // feeds clip_
+  VoiceClip clip_;
+  std::string clipPath_;
   bool recording_ = false;
+  int recordRate_ = 16000;
   unsigned readsSinceRefresh_ = 0;
 };
 

@@ -46,6 +46,12 @@ class CWaveCtrl {
   virtual int RecordData(char* buffer, std::uint32_t size, std::uint32_t* more,
                          std::uint32_t* level) = 0;
   virtual void RecordStop() = 0;
+
+  // While recording runs, also keep what comes in (after the input volume) in a WAV file
+  // until RecordFileStop, so the wizard can play the user's own voice back. Non-zero when
+  // the file was opened.
+  virtual int RecordFileStart(const char* /*path*/) { return 0; }
+  virtual void RecordFileStop() {}
 };
 
 // The library's exports: the constructor (window, int) and the destructor.

@@ -5,7 +5,10 @@
 #include <QStringList>
 
 #include "calling/voice_engine.h"
+#include "dialogs/audio_wizard.h"
+#include "dialogs/network_wizard.h"
 #include "dialogs/password_box.h"
+#include "packs/device_pack_manager.h"
 #include "service/account_pages.h"
 #include "service/guest_mode.h"
 #include "service/service_client.h"
@@ -64,6 +67,16 @@ SettingsPageParts SessionSettingsParts(VoiceEngine& voice, const Profile& profil
                                                                         QDir::Name);
     for (const QString& name : names) files.push_back(name.toStdString());
     return files;
+  };
+  parts.runAudioWizard = [&profile, &pages](QWidget* parent) {
+    AudioWizardParts wizard;
+    wizard.profile = &profile;
+    wizard.pages = &pages;
+    wizard.handsetPacks = [] { return InstalledDevicePackNames(); };
+    return RunAudioTuningWizard(parent, wizard);
+  };
+  parts.runNetworkWizard = [&profile, &voice](QWidget* parent) {
+    return RunNetworkSetupWizard(parent, {&profile, [&voice] { return &voice; }});
   };
   parts.products = [&voice]() -> const ProductList* {
     ServiceClient* client = voice.serviceClient();

@@ -13,11 +13,13 @@
 #include "app/ui/main_window.h"
 #include "app/voice_engine_sign_in.h"
 #include "calling/voice_engine.h"
+#include "dialogs/audio_wizard.h"
 #include "dialogs/dialog_call_prompts.h"
 #include "dialogs/network_wizard.h"
 #include "dialogs/record_window.h"
 #include "dialogs/session_settings_parts.h"
 #include "dialogs/sign_in_dialog.h"
+#include "packs/device_pack_manager.h"
 #include "platform/widgets/qt_desktop_shell.h"
 #include "platform/widgets/window_run.h"
 #include "service/account_pages.h"
@@ -27,8 +29,13 @@
 
 namespace qv {
 
-// The audio and network wizards arrive with the wizard work; a first run goes straight on.
-void QtStartupUi::RunAudioWizard() {}
+// Start-up pauses the handset-state checks around the audio wizard itself.
+void QtStartupUi::RunAudioWizard() {
+  AudioWizardParts parts;
+  parts.profile = &profile_;
+  parts.handsetPacks = [] { return InstalledDevicePackNames(); };
+  qv::RunAudioWizard(nullptr, parts);
+}
 void QtStartupUi::RunNetworkWizard() {
   RunNetworkSetupWizard(nullptr, {&profile_, [this] { return engine_.voiceEngine(); }});
 }

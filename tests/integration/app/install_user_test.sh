@@ -40,6 +40,7 @@ echo "-- the installation key is its owner's alone"
 [ "$(stat -c %a data/protect.key)" = 600 ] || fail "data/protect.key has mode $(stat -c %a data/protect.key)"
 
 echo "-- the installed program hands the updater over when it ends"
+./qvsetup set "FIRST INSTALLATION" 1  # past the set-up wizards
 rm -f qvkestu2
 ./qvsetup set "FIRST INSTALLATION" 1  # no set-up wizards before the sign-in
 : > log/trace.txt
