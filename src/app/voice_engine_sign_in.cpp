@@ -16,29 +16,11 @@ int VoiceEngineSignIn::DetectorCount() const {
 }
 
 bool VoiceEngineSignIn::StartNetworkCheck(int index) {
-  VoiceEngine& voice = voice_();
-  ServiceClient* client = voice.serviceClient();
-  CTarqWrapper* engine = voice.engine();
-  if (!client || !engine || index < 0) return false;
-  std::string address, secondAddress;
-  int port = 0;
-  if (!client->config().Detector(static_cast<std::size_t>(index), address, secondAddress, port))
-    return false;
-  engine->check_networkType(AddressToNumber(address), AddressToNumber(secondAddress),
-                            static_cast<std::uint16_t>(port));
-  return true;
+  return voice_().StartNetworkDetection(index);
 }
 
 bool VoiceEngineSignIn::NetworkCheckRunning(int& type) {
-  CTarqWrapper* engine = voice_().engine();
-  if (!engine) {
-    type = 5;
-    return false;
-  }
-  std::int32_t found = 5;
-  if (engine->get_networkType(&found) != 0) return true;
-  type = found;
-  return false;
+  return voice_().NetworkDetectionRunning(type);
 }
 
 int VoiceEngineWindowLink::NetQuality() {

@@ -316,6 +316,26 @@ void VoiceEngine::HangUp() {
   if (engine_) engine_->Hangup();
 }
 
+bool VoiceEngine::StartNetworkDetection(int index) {
+  ServiceClient* client = serviceClient();
+  if (!engine_ || !client || index < 0) return false;
+  std::string address, secondAddress;
+  int port = 0;
+  if (!client->config().Detector(static_cast<std::size_t>(index), address, secondAddress, port))
+    return false;
+  engine_->check_networkType(AddressToNumber(address), AddressToNumber(secondAddress),
+                             static_cast<std::uint16_t>(port));
+  return true;
+}
+
+bool VoiceEngine::NetworkDetectionRunning(int& type) {
+  constexpr std::int32_t kNoneClassified = 5;
+  std::int32_t found = kNoneClassified;
+  if (engine_ && engine_->get_networkType(&found) != 0) return true;
+  type = found;
+  return false;
+}
+
 bool VoiceEngine::NextHost(std::string& hostText) {
   const std::vector<HostEntry>& list = hosts_.hosts();
   if (list.empty()) return false;

@@ -70,6 +70,12 @@ class VoiceEngine final : public CallEngine {
   // The host after `hostText` in the host list (after the last, the first; unknown text,
   // the first), written back and selected; false for an empty list.
   bool NextHost(std::string& hostText);
+  // Starts the engine's network-type detection against detector `index` of the service
+  // configuration; false without an engine, a service client or such a detector.
+  bool StartNetworkDetection(int index);
+  // True while the detection runs; then `type` is the engine's answer (5, none classified,
+  // when there is no engine).
+  bool NetworkDetectionRunning(int& type);
 
   bool signedIn() const { return signedIn_; }
   HostList& hosts() { return hosts_; }

@@ -32,29 +32,16 @@ bool VoiceEngineWizardLink::CanDetect() {
 
 bool VoiceEngineWizardLink::StartDetection(int index) {
   VoiceEngine* voice = voice_();
-  CTarqWrapper* engine = voice ? voice->engine() : nullptr;
-  ServiceClient* client = voice ? voice->serviceClient() : nullptr;
-  if (!engine || !client || index < 0) return false;
-  std::string address, secondAddress;
-  int port = 0;
-  if (!client->config().Detector(static_cast<std::size_t>(index), address, secondAddress, port))
-    return false;
-  engine->check_networkType(AddressToNumber(address), AddressToNumber(secondAddress),
-                            static_cast<std::uint16_t>(port));
-  return true;
+  return voice && voice->StartNetworkDetection(index);
 }
 
 bool VoiceEngineWizardLink::DetectionRunning(int& type) {
   VoiceEngine* voice = voice_();
-  CTarqWrapper* engine = voice ? voice->engine() : nullptr;
-  if (!engine) {
+  if (!voice) {
     type = kNoNetworkClassified;
     return false;
   }
-  std::int32_t found = kNoNetworkClassified;
-  if (engine->get_networkType(&found) != 0) return true;
-  type = found;
-  return false;
+  return voice->NetworkDetectionRunning(type);
 }
 
 }  // namespace qv
