@@ -81,3 +81,50 @@ free_port() {
 # The scripts work in the install folder: its log/trace.txt is the program's.
 trace_has() { grep -q -- "$1" log/trace.txt; }
 shot() { import -window root "$shots/$1.png"; }
+
+# --- the tray and the windows, as trayer and xdotool see them ---------------------------
+
+# trayer as the XEmbed tray host (not a status-notifier host on some session bus).
+e2e_start_tray() {
+  unset DBUS_SESSION_BUS_ADDRESS
+  trayer --edge top --align right --widthtype request --height 32 --expand false \
+    --transparent false --tint 0x404040 >/dev/null 2>&1 &
+  e2e_tray_pid=$!
+  e2e_on_exit 'kill "$e2e_tray_pid" 2>/dev/null'
+}
+
+running() { pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
+trace_count() { grep -c -- "$1" log/trace.txt || true; }
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# Our icons in the tray host, in its order: the windows trayer embedded for us.
+tray_icons() {
+  local tray
+  tray=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ {print $1; exit}')
+  [ -n "$tray" ] || return 1
+  xwininfo -tree -id "$tray" | awk '/"quorvinkestivane"/ {print $1}' | grep .
+}
+# Sets X, Y, WIDTH and HEIGHT to window $1's place on the screen.
+geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
+  HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+}
+# Clicks button $2 in the middle of window $1.
+click_window() {
+  geometry "$1"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
+}
+# The pop-up menu open now: our visible window that is neither titled nor in the tray.
+open_menu() {
+  local icons
+  icons=$(tray_icons | tr '\n' ' ')
+  xdotool search --onlyvisible --class quorvinkestivane 2>/dev/null | while read -r w; do
+    case " $icons " in *" $(printf '0x%x' "$w") "*) continue ;; esac
+    name=$(xdotool getwindowname "$w" 2>/dev/null || true)
+    case "$name" in QuorvinKestivane*) ;; *) echo "$w" ;; esac
+  done | tail -n 1
+}

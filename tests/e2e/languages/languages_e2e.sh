@@ -6,56 +6,17 @@
 # QV_E2E_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 stage=$1
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
-work=$(mktemp -d)
-shots=${QV_E2E_SHOTS:-$work/shots}
-mkdir -p "$shots"
-tray_pid=""
-cleanup() {
-  pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true
-  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
-  "$source_dir/scripts/demo-down" "$work/demo"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/runtime" "$work/user"
-chmod 700 "$work/runtime"
-cp -r "$stage" "$work/install"
-rm -rf "$work/install/demo/demo-state"
-: > "$work/install/log/trace.txt"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-unset DBUS_SESSION_BUS_ADDRESS
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up \
-  --remember demo demo1234 >/dev/null
-# shellcheck disable=SC1091
-. "$work/demo/demo.env"
+# shellcheck source=../e2e_lib.sh
+source "$(dirname "$0")/../e2e_lib.sh"
+QV_E2E_SCREEN=1024x768x24 e2e_under_xvfb "$@"
+e2e_begin
+e2e_install "$stage"
+e2e_start_tray
+e2e_demo_up --remember demo demo1234
 cd "$work/install"
 ./qvsetup set "ASK PASSWORD" 0
 ./qvsetup set "LANGID" 040a
 
-trayer --edge top --align right --widthtype request --height 32 --expand false \
-  --transparent false --tint 0x404040 >/dev/null 2>&1 &
-tray_pid=$!
-
-fail() {
-  echo "FAIL: $*"
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  tail -n 30 log/trace.txt
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-shot() { import -window root "$shots/$1.png"; }
-running() { pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
-trace_count() { grep -c -- "$1" log/trace.txt || true; }
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 # The message box open now: our visible window other than the main window, the tray icons
 # and the pop-up menus, which Qt titles like the main window.
 open_box() {
@@ -69,33 +30,6 @@ open_box() {
     [ "$WIDTH" -gt 100 ] && { echo "$w $(xdotool getwindowname "$w")" >&2; echo "$w"; return 0; }
   done
   return 1
-}
-tray_icons() {
-  local tray
-  tray=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ {print $1; exit}')
-  [ -n "$tray" ] || return 1
-  xwininfo -tree -id "$tray" | awk '/"quorvinkestivane"/ {print $1}' | grep .
-}
-geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-  WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
-  HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
-}
-click_window() {
-  geometry "$1"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
-}
-open_menu() {
-  local icons
-  icons=$(tray_icons | tr '\n' ' ')
-  xdotool search --onlyvisible --class quorvinkestivane 2>/dev/null | while read -r w; do
-    case " $icons " in *" $(printf '0x%x' "$w") "*) continue ;; esac
-    name=$(xdotool getwindowname "$w" 2>/dev/null || true)
-    case "$name" in QuorvinKestivane*) ;; *) echo "$w" ;; esac
-  done | tail -n 1
 }
 # Opens the tray menu, opens its "Settings" submenu (item 4) for the picture, and takes item
 # $2 (0 first) of the pop-up itself.

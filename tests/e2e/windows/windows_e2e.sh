@@ -12,57 +12,17 @@ source "$(dirname "$0")/../e2e_lib.sh"
 QV_E2E_SCREEN=1024x768x24 e2e_under_xvfb "$@"
 e2e_begin
 e2e_install "$stage"
-# The XEmbed tray, not a status-notifier host on some session bus.
-unset DBUS_SESSION_BUS_ADDRESS
+e2e_start_tray
 e2e_demo_up --remember demo demo1234
 cd "$work/install"
 ./qvsetup set "ICON HIDE" 1
 # The remembered password goes with every call: no call prompt.
 ./qvsetup set "ASK PASSWORD" 0
 
-trayer --edge top --align right --widthtype request --height 32 --expand false \
-  --transparent false --tint 0x404040 >/dev/null 2>&1 &
-tray_pid=$!
-e2e_on_exit 'kill "$tray_pid" 2>/dev/null'
-
-running() { pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
 still_running() { running || fail "the program ended ($1)"; }
-trace_count() { grep -c -- "$1" log/trace.txt || true; }
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 hidden() { ! visible "$1"; }
 main_title='^QuorvinKestivane$'
 login_title='^QuorvinKestivane - Login$'
-# Our icons in the tray host, in its order: the windows trayer embedded for us.
-tray_icons() {
-  local tray
-  tray=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ {print $1; exit}')
-  [ -n "$tray" ] || return 1
-  xwininfo -tree -id "$tray" | awk '/"quorvinkestivane"/ {print $1}' | grep .
-}
-# Sets X, Y, WIDTH and HEIGHT to window $1's place on the screen.
-geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-  Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-  WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
-  HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
-}
-# Clicks button $2 in the middle of window $1.
-click_window() {
-  geometry "$1"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
-}
-# The pop-up menu open now: our visible window that is neither titled nor in the tray.
-open_menu() {
-  local icons
-  icons=$(tray_icons | tr '\n' ' ')
-  xdotool search --onlyvisible --class quorvinkestivane 2>/dev/null | while read -r w; do
-    case " $icons " in *" $(printf '0x%x' "$w") "*) continue ;; esac
-    name=$(xdotool getwindowname "$w" 2>/dev/null || true)
-    case "$name" in QuorvinKestivane*) ;; *) echo "$w" ;; esac
-  done | tail -n 1
-}
 # Opens the tray menu with a real right click on icon $1 and chooses item $2 (0 first).
 choose_from_tray_menu() {
   click_window "$1" 3
