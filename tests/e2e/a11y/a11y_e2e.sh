@@ -4,32 +4,16 @@
 # probe reads the keypad, presses keys through their actions and hears a call's states.
 set -euo pipefail
 stage=$1
-if [ -z "${QV_UNDER_XVFB:-}" ]; then
-  QV_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+# shellcheck source=../e2e_lib.sh
+source "$(dirname "$0")/../e2e_lib.sh"
+e2e_under_xvfb "$@"
 if [ -z "${QV_UNDER_DBUS:-}" ]; then
   # The session bus starts the accessibility bus (at-spi-bus-launcher) when first asked.
   QV_UNDER_DBUS=1 exec dbus-run-session -- "$0" "$@"
 fi
-source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
-work=$(mktemp -d)
-cleanup() {
-  pkill -f "$work/install/quorvinkestivane" 2>/dev/null || true
-  "$source_dir/scripts/demo-down" "$work/demo"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/runtime" "$work/user"
-chmod 700 "$work/runtime"
-cp -r "$stage" "$work/install"
-rm -rf "$work/install/demo/demo-state"
-: > "$work/install/log/trace.txt"
-rm -f "$work/install/data/redial.dat"
-export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
-"$source_dir/scripts/demo-up" "$work/install" "$work/demo" --set-up --remember demo demo1234 >/dev/null
-# shellcheck disable=SC1091
-. "$work/demo/demo.env"
+e2e_begin
+e2e_install "$stage"
+e2e_demo_up --remember demo demo1234
 cd "$work/install"
 ./qvsetup set "ASK PASSWORD" 0
 
@@ -38,18 +22,6 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
   variant:boolean:true >/dev/null
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-
-fail() {
-  echo "FAIL: $*"
-  tail -n 40 log/trace.txt
-  exit 1
-}
-until_true() {  # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-trace_has() { grep -q -- "$1" log/trace.txt; }
 
 echo "-- signed in through the launcher"
 ./qvkestu || fail "launcher ended with $?"
