@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "packs/language_pack_manager.h"
+
 namespace qv {
 namespace {
-
-constexpr const char* kBuiltInLanguage = "0409";
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -17,9 +17,7 @@ std::string Lower(std::string text) {
 
 // "res040a.so" gives "040a"; anything else nothing.
 std::string IdentifierOf(const std::string& fileName) {
-  const std::string title = fileName.substr(0, fileName.find('.'));
-  if (title.size() != 7 || Lower(title.substr(0, 3)) != "res") return {};
-  return title.substr(3);
+  return LanguageIdFromTitle(fileName.substr(0, fileName.find('.')));
 }
 
 }  // namespace
