@@ -4,10 +4,13 @@
 namespace qv::engine {
 namespace {
 
-// With UDP blocked: can TCP go anywhere, or only to the web ports?
+// No UDP answer: either UDP is blocked or the detector is not there. Only the detector
+// itself answering over TCP tells the two apart (on its port: TCP goes anywhere; only on a
+// web port: nothing else gets out). A refused connection proves nothing: a dead detector's
+// host refuses too.
 NetworkType ClassifyWithoutUdp(NatProber& prober, std::uint32_t address, std::uint16_t port) {
-  if (prober.TcpReachable({address, port})) return kNetworkUdpBlocked;
-  if (prober.TcpReachable({address, 443}) || prober.TcpReachable({address, 80})) {
+  if (prober.TcpBinding({address, port})) return kNetworkUdpBlocked;
+  if (prober.TcpBinding({address, 443}) || prober.TcpBinding({address, 80})) {
     return kNetworkWebPortsOnly;
   }
   return kNetworkNothing;

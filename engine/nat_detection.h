@@ -1,5 +1,5 @@
-// nat_detection.h  classic NAT behaviour discovery (RFC 3489 tests I, II, III) plus TCP
-// reachability, mapped to the program's six network types.
+// nat_detection.h  classic NAT behaviour discovery (RFC 3489 tests I, II, III) plus STUN
+// over TCP where UDP gets no answer, mapped to the program's six network types.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +27,15 @@ class NatProber {
   // One binding request from the probing socket, answered or not within the bound.
   virtual std::optional<BindingResponse> Binding(const Endpoint& server, bool changeAddress,
                                                  bool changePort) = 0;
-  // Whether a TCP connection attempt to `server` got any answer (accept or refusal).
-  virtual bool TcpReachable(const Endpoint& server) = 0;
+  // Whether a binding request over TCP (RFC 5389 framing) to `server` got its response in
+  // time. Only a live STUN server counts: a refused connection or some other program's
+  // listener says nothing about the network.
+  virtual bool TcpBinding(const Endpoint& server) = 0;
 };
 
 // The detector's two addresses and its port (the second address answers on port + 1).
+// A detector that answers neither over UDP nor over TCP gives kNetworkNothing: the caller
+// then asks its next detector.
 NetworkType DetectNetworkType(NatProber& prober, std::uint32_t address1, std::uint32_t address2,
                               std::uint16_t port);
 

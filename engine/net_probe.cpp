@@ -173,10 +173,36 @@ bool SipOptionsAnswered(const Endpoint& gatekeeper, bool overTcp, Milliseconds t
   return false;
 }
 
-bool TcpAnswers(const Endpoint& server, Milliseconds timeout) {
+std::optional<BindingResponse> StunBindingOverTcp(const Endpoint& server, Milliseconds timeout) {
+  constexpr std::size_t kHeaderSize = 20;
+  constexpr std::size_t kLongestMessage = 2048;
   Fd fd(::socket(AF_INET, SOCK_STREAM, 0));
-  if (fd.get() < 0) return false;
-  return ConnectWithin(fd.get(), server, timeout) >= 0;
+  if (fd.get() < 0) return std::nullopt;
+  const auto deadline = Clock::now() + timeout;
+  if (ConnectWithin(fd.get(), server, timeout) != 1) return std::nullopt;
+  const StunTransactionId id = RandomTransactionId();
+  const std::vector<unsigned char> request = BuildBindingRequest(id, false, false);
+  if (::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL) !=
+      static_cast<ssize_t>(request.size())) {
+    return std::nullopt;
+  }
+  // The stream carries whole messages; the header's length field says where one ends.
+  std::vector<unsigned char> received;
+  std::size_t wanted = kHeaderSize;
+  unsigned char buffer[512];
+  while (received.size() < wanted) {
+    if (RemainingMs(deadline) <= 0) return std::nullopt;
+    pollfd p{fd.get(), POLLIN, 0};
+    if (::poll(&p, 1, RemainingMs(deadline)) <= 0) continue;
+    const ssize_t got = ::recv(fd.get(), buffer, sizeof buffer, 0);
+    if (got <= 0) return std::nullopt;
+    received.insert(received.end(), buffer, buffer + got);
+    if (wanted == kHeaderSize && received.size() >= kHeaderSize) {
+      wanted = kHeaderSize + (static_cast<std::size_t>(received[2]) << 8 | received[3]);
+      if (wanted > kLongestMessage) return std::nullopt;
+    }
+  }
+  return ParseBindingResponse(received.data(), wanted, id);
 }
 
 SocketNatProber::SocketNatProber(const Endpoint& detector, Milliseconds perTestTimeout)
@@ -202,6 +228,8 @@ std::optional<BindingResponse> SocketNatProber::Binding(const Endpoint& server, 
   return BindingOn(socket_, server, changeAddress, changePort, timeout_);
 }
 
-bool SocketNatProber::TcpReachable(const Endpoint& server) { return TcpAnswers(server, timeout_); }
+bool SocketNatProber::TcpBinding(const Endpoint& server) {
+  return StunBindingOverTcp(server, timeout_).has_value();
+}
 
 }  // namespace qv::engine

@@ -18,8 +18,9 @@ std::optional<BindingResponse> StunBinding(const Endpoint& server, Milliseconds 
 // True when any SIP response to an OPTIONS arrives within `timeout` (UDP, or TCP).
 bool SipOptionsAnswered(const Endpoint& gatekeeper, bool overTcp, Milliseconds timeout);
 
-// True when a TCP connection attempt gets an answer (accepted or refused) in time.
-bool TcpAnswers(const Endpoint& server, Milliseconds timeout);
+// One STUN binding exchange over a TCP connection (RFC 5389 framing), all within `timeout`:
+// nothing when the connection is refused or the answer is not a binding response.
+std::optional<BindingResponse> StunBindingOverTcp(const Endpoint& server, Milliseconds timeout);
 
 // The NAT tests over one UDP socket bound to the address that routes to the detector.
 class SocketNatProber : public NatProber {
@@ -32,7 +33,7 @@ class SocketNatProber : public NatProber {
   Endpoint LocalEndpoint() override { return local_; }
   std::optional<BindingResponse> Binding(const Endpoint& server, bool changeAddress,
                                          bool changePort) override;
-  bool TcpReachable(const Endpoint& server) override;
+  bool TcpBinding(const Endpoint& server) override;
 
  private:
   int socket_ = -1;

@@ -18,6 +18,11 @@ namespace {
 constexpr int kCallWaitPort = 8182;
 constexpr int kStringAudioDeviceProblem = 135;
 constexpr int kStringCaption = 3;
+// The network types the gatekeeper fallback speaks of ("NETWORK TYPE").
+constexpr int kNetworkOpen = 0;
+constexpr int kNetworkNat = 1;
+constexpr int kNetworkSymmetricNat = 2;
+constexpr int kNetworkClosed = 5;
 
 }  // namespace
 
@@ -137,12 +142,42 @@ void VoiceEngine::HandCurrentToEngine(GatekeeperKind kind) {
   }
 }
 
+int VoiceEngine::CheckEngineGatekeepersFrom(std::size_t first, bool reflectorAnswered) {
+  const int type = profile_.GetNetworkType();
+  // The engine checks the way its calls will go, so it must know the type first.
+  engine_->put_networkType(type);
+  const int found = CheckFrom(GatekeeperKind::kEngine, first);
+  if (found >= 0 || !CarriesSipOverTcp(type)) return found;
+  // No gatekeeper answers over TCP: calls that way would all fail. When one answers over
+  // UDP, the network lets UDP through after all; STUN only where a reflector answered,
+  // and never behind a symmetric NAT, whose mapping STUN cannot tell.
+  const int udpType =
+      type == kNetworkSymmetricNat || !reflectorAnswered ? kNetworkOpen : kNetworkNat;
+  engine_->put_networkType(udpType);
+  const int overUdp = CheckFrom(GatekeeperKind::kEngine, first);
+  if (overUdp < 0) {
+    engine_->put_networkType(type);
+    return -1;
+  }
+  TraceLog(kTraceInfo, "gatekeeper answers over UDP only: network type %d instead of %d",
+           udpType, type);
+  profile_.SetNetworkType(udpType);
+  return overUdp;
+}
+
+bool VoiceEngine::CarriesSipOverTcp(int networkType) const {
+  // Type 5 with a proxy goes through the proxy, which the user chose: left alone.
+  if (networkType == kNetworkClosed) return profile_.GetUseProxy() == 0;
+  return networkType >= kNetworkSymmetricNat && networkType < kNetworkClosed;
+}
+
 void VoiceEngine::SelectGatekeepers() {
   if (!engine_ || !serviceClient_) return;
   const std::size_t start = profile_.GetUseQvCall() != 0 ? 3 : 0;
   const int reflector = CheckFrom(GatekeeperKind::kReflector, start);
   if (reflector >= 0) reflectorIndex_ = reflector;
-  const int gatekeeper = CheckFrom(GatekeeperKind::kEngine, start);
+  reflectorAnswered_ = reflector >= 0;
+  const int gatekeeper = CheckEngineGatekeepersFrom(start, reflector >= 0);
   if (gatekeeper >= 0) gatekeeperIndex_ = gatekeeper;
   if (reflector >= 0 && gatekeeper >= 0 && profile_.GetNetworkType() == 5 &&
       profile_.GetUseProxy() == 0) {
@@ -158,8 +193,11 @@ void VoiceEngine::SwitchGatekeeper(GatekeeperKind kind, bool next) {
   if (!engine_ || !serviceClient_) return;
   Kind k = KindOf(kind);
   k.failed = false;
-  const int first = k.index + (next ? 1 : 0);
-  const int found = CheckFrom(kind, static_cast<std::size_t>(std::max(first, 0)));
+  const std::size_t first = static_cast<std::size_t>(std::max(k.index + (next ? 1 : 0), 0));
+  const int found = kind == GatekeeperKind::kEngine
+                        ? CheckEngineGatekeepersFrom(first, reflectorAnswered_)
+                        : CheckFrom(kind, first);
+  if (kind == GatekeeperKind::kReflector) reflectorAnswered_ = found >= 0;
   if (found >= 0) {
     k.index = found;
     HandToEngine(kind, k.list[found].addressNumber, k.list[found].port);

@@ -104,6 +104,11 @@ class VoiceEngine final : public CallEngine {
   Kind KindOf(GatekeeperKind kind);
   // Checks entries from `first` on; the index of the first that answers, or -1.
   int CheckFrom(GatekeeperKind kind, std::size_t first);
+  // The engine gatekeepers from `first` on, checked the way the stored network type sends
+  // SIP; when that is TCP and none answers, checked again over UDP, and when one answers
+  // so, the UDP type is stored ("NETWORK TYPE") and kept in the engine.
+  int CheckEngineGatekeepersFrom(std::size_t first, bool reflectorAnswered);
+  bool CarriesSipOverTcp(int networkType) const;
   void HandToEngine(GatekeeperKind kind, std::uint32_t address, std::uint16_t port);
   void HandCurrentToEngine(GatekeeperKind kind);
 
@@ -125,6 +130,7 @@ class VoiceEngine final : public CallEngine {
   int reflectorIndex_ = 0;
   int gatekeeperIndex_ = 0;
   bool reflectorFailed_ = false;
+  bool reflectorAnswered_ = false;  // the last reflector check found one
   bool gatekeeperFailed_ = false;
   CallStatisticsRecord statisticsView_{};
 };

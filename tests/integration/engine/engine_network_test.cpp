@@ -52,10 +52,74 @@ TEST(EngineNetworkTest, DetectionAgainstStundOnLoopbackFindsAnOpenNetwork) {
   EXPECT_EQ(Detect(engine, GatewayPort("QV_STUN_PORT")), 0);
 }
 
-TEST(EngineNetworkTest, DetectionWithoutStunButWithTcpFindsUdpBlocked) {
+TEST(EngineNetworkTest, ADeadDetectorClassifiesNothing) {
   LoadedEngine engine;
-  // Nothing answers STUN there, while TCP to that port is refused (an answer).
-  EXPECT_EQ(Detect(engine, UnusedUdpPort()), 3);
+  // Nothing answers STUN there, and TCP to that port is refused: no detector, so the
+  // program asks its next one.
+  EXPECT_EQ(Detect(engine, UnusedUdpPort()), 5);
+}
+
+// A STUN server over TCP only (its UDP port is dead): answers one binding request with the
+// address the connection came from.
+class TcpOnlyStunServer {
+ public:
+  TcpOnlyStunServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TcpOnlyStunServer() {
+    ::shutdown(listener_, SHUT_RDWR);
+    ::close(listener_);
+    thread_.join();
+  }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  void Serve() {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int client = ::accept(listener_, reinterpret_cast<sockaddr*>(&peer), &length);
+    if (client < 0) return;
+    unsigned char request[20];
+    std::size_t got = 0;
+    while (got < sizeof request) {
+      const ssize_t n = ::recv(client, request + got, sizeof request - got, 0);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got == sizeof request && request[0] == 0 && request[1] == 1) {
+      unsigned char reply[32] = {0x01, 0x01, 0, 12};
+      std::memcpy(reply + 4, request + 4, 16);  // cookie and transaction
+      const std::uint16_t port = ntohs(peer.sin_port) ^ 0x2112;
+      const std::uint32_t addressBits = ntohl(peer.sin_addr.s_addr) ^ 0x2112A442;
+      const unsigned char attribute[12] = {
+          0x00, 0x20, 0, 8, 0, 1, static_cast<unsigned char>(port >> 8),
+          static_cast<unsigned char>(port), static_cast<unsigned char>(addressBits >> 24),
+          static_cast<unsigned char>(addressBits >> 16), static_cast<unsigned char>(addressBits >> 8),
+          static_cast<unsigned char>(addressBits)};
+      std::memcpy(reply + 20, attribute, sizeof attribute);
+      ::send(client, reply, sizeof reply, MSG_NOSIGNAL);
+    }
+    ::close(client);
+  }
+
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+TEST(EngineNetworkTest, ADetectorAnsweringOnlyOverTcpFindsUdpBlocked) {
+  TcpOnlyStunServer detector;
+  LoadedEngine engine;
+  EXPECT_EQ(Detect(engine, detector.port()), 3);
 }
 
 // A SOCKS v5 proxy with a user name and password that sends every connection it is asked

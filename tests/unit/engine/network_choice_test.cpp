@@ -26,7 +26,7 @@ struct ScriptedNetwork : NatProber {
   bool unsolicited = false;        // answers from the other address and port arrive
   bool nat = false;                // the server sees another address than ours
   bool symmetric = false;          // ... and another one for each destination
-  std::set<std::uint16_t> tcpPorts;  // TCP ports that answer
+  std::set<std::uint16_t> tcpPorts;  // TCP ports where the detector answers STUN
   std::vector<std::string> probes;
 
   Endpoint LocalEndpoint() override { return kLocal; }
@@ -42,7 +42,7 @@ struct ScriptedNetwork : NatProber {
     response.changed = {kServer2, kPort + 1};
     return response;
   }
-  bool TcpReachable(const Endpoint& server) override {
+  bool TcpBinding(const Endpoint& server) override {
     probes.push_back("tcp " + std::to_string(server.port));
     return tcpPorts.count(server.port) != 0;
   }
@@ -71,7 +71,8 @@ TEST(NatDetection, EachNetworkGetsItsType) {
        kNetworkUdpBlocked},
       {"only the web ports", net(false, false, false, false, {443}), kNetworkWebPortsOnly},
       {"only port 80", net(false, false, false, false, {80}), kNetworkWebPortsOnly},
-      {"nothing at all", net(false, false, false, false, {}), kNetworkNothing},
+      {"nothing at all, or a dead detector", net(false, false, false, false, {}),
+       kNetworkNothing},
   };
   for (Case& c : cases) {
     EXPECT_EQ(DetectNetworkType(c.network, kServer1, kServer2, kPort), c.type) << c.name;
@@ -83,6 +84,13 @@ TEST(NatDetection, SymmetricNatIsFoundByAskingTheOtherAddress) {
   n.nat = n.symmetric = true;
   DetectNetworkType(n, kServer1, kServer2, kPort);
   EXPECT_EQ(n.probes, (std::vector<std::string>{"binding 1", "binding 1 changed", "binding 2"}));
+}
+
+TEST(NatDetection, WithoutUdpOnlyTheDetectorsOwnTcpAnswersAreAsked) {
+  ScriptedNetwork n;
+  n.udp = false;
+  EXPECT_EQ(DetectNetworkType(n, kServer1, kServer2, kPort), kNetworkNothing);
+  EXPECT_EQ(n.probes, (std::vector<std::string>{"binding 1", "tcp 3478", "tcp 443", "tcp 80"}));
 }
 
 TEST(NetworkPlan, EachTypeChoosesItsTransportAndSaysWhatItCannotDo) {

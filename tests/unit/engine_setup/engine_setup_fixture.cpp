@@ -57,6 +57,7 @@ std::int32_t SetupScriptedEngine::put_eventCallback(TarqEventCallback c) {
   return Log("put_eventCallback");
 }
 std::int32_t SetupScriptedEngine::put_networkType(std::int32_t type) {
+  networkType = type;
   return Log("put_networkType " + std::to_string(type));
 }
 std::int32_t SetupScriptedEngine::put_predefinedRTPPort(std::int32_t port) {
@@ -77,7 +78,8 @@ std::int32_t SetupScriptedEngine::check_reflectorGateKeeper(std::uint32_t addres
 }
 std::int32_t SetupScriptedEngine::check_tarqGateKeeper(std::uint32_t address, std::uint16_t port) {
   Log("check_tarqGateKeeper " + Hex(address) + " " + std::to_string(port));
-  return liveGatekeepers.count(address) ? 0 : 1;
+  if (liveGatekeepers.count(address)) return 0;
+  return udpOnlyGatekeepers.count(address) && networkType < 2 ? 0 : 1;
 }
 std::int32_t SetupScriptedEngine::put_reflectorGateKeeper(std::uint32_t address,
                                                           std::uint16_t port) {

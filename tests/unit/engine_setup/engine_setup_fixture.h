@@ -21,6 +21,9 @@ class SetupScriptedEngine : public CTarqWrapper {
  public:
   std::vector<std::string> calls;
   std::set<std::uint32_t> liveReflectors, liveGatekeepers;
+  // Gatekeepers that answer only while the network type sends SIP over UDP (0 or 1).
+  std::set<std::uint32_t> udpOnlyGatekeepers;
+  std::int32_t networkType = 0;  // the last put_networkType
   std::vector<unsigned char> proxyRecord;
   std::string playName = "Speaker", recordName = "Microphone";
   std::int32_t deviceProblem = 0;

@@ -173,6 +173,74 @@ TEST(VoiceEngineGatekeepers, ClosedNetworkBecomesUdpBlockedWhenBothKindsAnswer) 
   }
 }
 
+struct UdpFallbackCase {
+  const char* name;
+  int networkType, useProxy;
+  bool reflectorAnswers, gatekeeperAnswersOverUdp;
+  int typeAfter;                     // "NETWORK TYPE" after the sign-in
+  std::vector<std::string> typePuts;  // put_networkType calls, in order
+  std::size_t tgkFailLines;
+};
+
+TEST(VoiceEngineGatekeepers, AGatekeeperSilentOverTcpButAnsweringOverUdpMovesCallsToUdp) {
+  const UdpFallbackCase cases[] = {
+      {"type 3, reflector answers: NAT (STUN)", 3, 0, true, true, 1,
+       {"put_networkType 3", "put_networkType 1"}, 1},
+      {"type 3, no reflector: open (no STUN)", 3, 0, false, true, 0,
+       {"put_networkType 3", "put_networkType 0"}, 1},
+      {"type 2 never gets STUN", 2, 0, true, true, 0,
+       {"put_networkType 2", "put_networkType 0"}, 1},
+      {"type 4", 4, 0, true, true, 1, {"put_networkType 4", "put_networkType 1"}, 1},
+      {"type 5 without a proxy", 5, 0, true, true, 1,
+       {"put_networkType 5", "put_networkType 1"}, 1},
+      {"type 5 with a proxy stays", 5, 1, true, true, 5, {"put_networkType 5"}, 1},
+      {"silent both ways: the type stays", 3, 0, true, false, 3,
+       {"put_networkType 3", "put_networkType 1", "put_networkType 3"}, 2},
+      {"type 1 is UDP already", 1, 0, true, false, 1, {"put_networkType 1"}, 1},
+  };
+  for (const UdpFallbackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineSetup setup;
+    setup.temp.profile.SetNetworkType(c.networkType);
+    setup.temp.profile.SetOrgNetworkType(c.networkType);
+    setup.temp.profile.SetUseProxy(c.useProxy);
+    setup.SetServers({{"10.0.0.1", 3478}}, {{"10.0.1.1", 5060}});
+    if (c.reflectorAnswers) setup.scripted->liveReflectors = {Address("10.0.0.1")};
+    if (c.gatekeeperAnswersOverUdp) setup.scripted->udpOnlyGatekeepers = {Address("10.0.1.1")};
+    ASSERT_EQ(setup.engine->SignIn(0, "host", "demo", "secret"), 1);
+    EXPECT_EQ(setup.temp.profile.GetNetworkType(), c.typeAfter);
+    EXPECT_EQ(setup.temp.profile.GetOrgNetworkType(), c.networkType) << "the detected type stays";
+    EXPECT_EQ(setup.scripted->CallsStartingWith("put_networkType"), c.typePuts);
+    EXPECT_EQ(setup.scripted->networkType, c.typeAfter) << "the engine keeps the stored type";
+    EXPECT_EQ(setup.scripted->CallsStartingWith("put_tarqGateKeeper"),
+              std::vector<std::string>{Put("tarq", "10.0.1.1", 5060)});
+    EXPECT_EQ(CountLines(setup.trace.Lines(), "TGK check fail 0x"), c.tgkFailLines);
+    EXPECT_EQ(CountLines(setup.trace.Lines(), "gatekeeper answers over UDP only"),
+              c.typeAfter != c.networkType ? 1u : 0u);
+  }
+}
+
+TEST(VoiceEngineGatekeepers, ASwitchBeforeADialFallsBackToUdpToo) {
+  EngineSetup setup;
+  setup.SetServers({{"10.0.0.1", 3478}}, {{"10.0.1.1", 5060}, {"10.0.1.2", 5060}});
+  setup.scripted->liveReflectors = {Address("10.0.0.1")};
+  setup.scripted->liveGatekeepers = {Address("10.0.1.1")};
+  setup.scripted->udpOnlyGatekeepers = {Address("10.0.1.2")};
+  setup.engine->SignIn(0, "host", "demo", "secret");
+  // A bad call moved the type to TCP; the gatekeeper that failed is left for the next.
+  setup.temp.profile.SetNetworkType(3);
+  setup.engine->MarkGatekeeperFailed(GatekeeperKind::kEngine);
+  setup.scripted->calls.clear();
+  setup.engine->SwitchGatekeeper(GatekeeperKind::kEngine, true);
+  EXPECT_EQ(setup.temp.profile.GetNetworkType(), 1);
+  EXPECT_EQ(setup.scripted->calls,
+            (std::vector<std::string>{"put_networkType 3",
+                                      "check_tarqGateKeeper " + Hex("10.0.1.2") + " 5060",
+                                      "put_networkType 1",
+                                      "check_tarqGateKeeper " + Hex("10.0.1.2") + " 5060",
+                                      Put("tarq", "10.0.1.2", 5060)}));
+}
+
 TEST(VoiceEngineGatekeepers, SwitchMovesOnAndFallsBackToTheFirstEntry) {
   EngineSetup setup;
   setup.SetServers({{"10.0.0.1", 1}}, {{"10.0.1.1", 1}, {"10.0.1.2", 2}, {"10.0.1.3", 3}});
@@ -187,7 +255,8 @@ TEST(VoiceEngineGatekeepers, SwitchMovesOnAndFallsBackToTheFirstEntry) {
   setup.engine->SwitchGatekeeper(GatekeeperKind::kEngine, true);
   EXPECT_FALSE(setup.engine->GatekeeperFailed(GatekeeperKind::kEngine));
   EXPECT_EQ(setup.scripted->calls,
-            (std::vector<std::string>{"check_tarqGateKeeper " + Hex("10.0.1.2") + " 2",
+            (std::vector<std::string>{"put_networkType 0",
+                                      "check_tarqGateKeeper " + Hex("10.0.1.2") + " 2",
                                       "check_tarqGateKeeper " + Hex("10.0.1.3") + " 3",
                                       Put("tarq", "10.0.1.3", 3)}));
   EXPECT_EQ(setup.engine->gatekeeperIndex(GatekeeperKind::kEngine), 2);
@@ -195,7 +264,8 @@ TEST(VoiceEngineGatekeepers, SwitchMovesOnAndFallsBackToTheFirstEntry) {
   // Past the end nothing answers: entry 0 is handed over unchecked.
   setup.scripted->calls.clear();
   setup.engine->SwitchGatekeeper(GatekeeperKind::kEngine, true);
-  EXPECT_EQ(setup.scripted->calls, (std::vector<std::string>{Put("tarq", "10.0.1.1", 1)}));
+  EXPECT_EQ(setup.scripted->calls,
+            (std::vector<std::string>{"put_networkType 0", Put("tarq", "10.0.1.1", 1)}));
   EXPECT_EQ(setup.engine->gatekeeperIndex(GatekeeperKind::kEngine), 0);
 
   // Without "next" the entry in use is tried again first.
