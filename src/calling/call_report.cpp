@@ -178,6 +178,9 @@ void SendCallReport(CallEngine& engine, const Profile& profile,
                     std::string& balanceText) {
   ServiceClient* client = engine.serviceClient();
   if (!client) return;
+  // A service that went away is asked once per call end whether it is back; then what it
+  // missed goes first.
+  client->RecheckService();
   CallSession& call = engine.call();
   const int nt = profile.GetNetworkType();
   const int ont = profile.GetOrgNetworkType();

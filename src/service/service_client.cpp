@@ -15,6 +15,8 @@
 namespace qv {
 namespace {
 constexpr std::size_t kLongestHostText = 260;
+// An outage of many calls keeps the latest reports; older ones are dropped with a line.
+constexpr std::size_t kMostKeptReports = 32;
 }
 
 ServiceClient::ServiceClient(const Profile& profile)
@@ -232,6 +234,7 @@ int ServiceClient::ParseClientInfo(const ServiceRequest& request, const std::str
 }
 
 int ServiceClient::ClientInfoRequest(const ClientEnvironment& environment) {
+  lastEnvironment_ = environment;
   Texts texts = Snapshot();
   if (texts.userId.empty()) return 1;
   ClientInfoFields fields;
@@ -261,6 +264,45 @@ int ServiceClient::ClientInfoRequest(const ClientEnvironment& environment) {
 }
 
 int ServiceClient::ProductRequest(const std::string& login, const std::string& extra) {
+  const int sent = SendProductRequest(login, extra);
+  if (sent == 1) {
+    SendKeptReports();
+  } else if (!extra.empty()) {
+    KeepReport(login, extra);
+  }
+  return sent;
+}
+
+void ServiceClient::KeepReport(const std::string& login, const std::string& extra) {
+  if (keptReports_.size() >= kMostKeptReports) {
+    keptReports_.pop_front();
+    TraceLog(kTraceError, "oldest unsent call report dropped");
+  }
+  keptReports_.push_back({login, extra});
+  TraceLog(kTraceInfo, "call report kept until the service answers (%zu kept)",
+           keptReports_.size());
+}
+
+void ServiceClient::SendKeptReports() {
+  while (!keptReports_.empty() && !serviceUnreachable_) {
+    const KeptReport report = keptReports_.front();
+    if (SendProductRequest(report.login, report.extra) != 1) return;
+    keptReports_.pop_front();
+    TraceLog(kTraceInfo, "kept call report sent (%zu left)", keptReports_.size());
+  }
+}
+
+int ServiceClient::RecheckService() {
+  if (serviceUnreachable_) {
+    ClientInfoRequest(lastEnvironment_);
+    if (serviceUnreachable_) return 0;
+    TraceLog(kTraceInfo, "the service answers again");
+  }
+  SendKeptReports();
+  return 1;
+}
+
+int ServiceClient::SendProductRequest(const std::string& login, const std::string& extra) {
   if (serviceUnreachable_) return 0;
   Texts texts = Snapshot();
   std::string path = std::string(kProductPath) +

@@ -116,5 +116,57 @@ TEST_F(CallReportDemoTest, ASuccessfulCallIsNotReported) {
   EXPECT_EQ(redial->Entries()[0].FullNumber(), "14155551234");
 }
 
+// One call that the engine reports as failed (error 105: the gateway did not answer).
+void FailedCall(CallHandlers& handlers, testing::FakeCallEngine& engine,
+                testing::RecordingScreen& screen, const std::string& number) {
+  screen.value = DialNumber("011", "1", number);
+  handlers.StartCall();
+  engine.SetStatistics(18, 50, 0, 0, 40, 20, 3, 2, 0, "pcmu", "1" + number);
+  handlers.OnCallStatus(2);
+  handlers.OnCallError(105);
+  handlers.OnCallStatus(5);
+  handlers.OnCallStatus(1);
+}
+
+TEST_F(CallReportDemoTest, TheServiceGoneAfterSignInFailsQuietlyAndWhatItMissedFollowsItsReturn) {
+  client->ClientInfoRequest({});
+  const std::string balanceBefore = client->products().At(1)->balanceDisplay;
+  demo.Kill();
+
+  // A failed call: its report cannot go, and nobody is bothered with it.
+  FailedCall(*handlers, engine, screen, "4155551234");
+  EXPECT_EQ(client->serviceUnreachable(), 1);
+  EXPECT_EQ(client->keptReportCount(), 1u);
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(screen.Has("balance " + balanceBefore)) << "the last balance known stays";
+  std::vector<char> ad;
+  EXPECT_EQ(client->AdRequest("qvin_ad.gif", ad), 0);
+
+  // The next call needs no service: it is dialled, connects and ends.
+  tarq.calls.clear();
+  screen.value = DialNumber("011", "44", "2079460000");
+  handlers->StartCall();
+  EXPECT_EQ(tarq.CallsStartingWith("Dial 442079460000 ").size(), 1u);
+  handlers->OnCallStatus(2);
+  handlers->OnCallStatus(4);
+  handlers->OnCallStatus(5);
+  handlers->OnCallStatus(1);
+  EXPECT_EQ(engine.call().callState, 1);
+  EXPECT_TRUE(boxes.texts.empty());
+
+  // Back on the same ports: the next call's end finds it, sends the kept report first and
+  // then its own.
+  ASSERT_TRUE(demo.Restart()) << "the demo service did not come back on its ports";
+  EXPECT_TRUE(demo.Reports("call").empty());
+  FailedCall(*handlers, engine, screen, "4155559876");
+  EXPECT_EQ(client->serviceUnreachable(), 0);
+  EXPECT_EQ(client->keptReportCount(), 0u);
+  const std::vector<std::string> reports = demo.Reports("call");
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("number=14155551234"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("number=14155559876"), std::string::npos) << reports[1];
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
 }  // namespace
 }  // namespace qv

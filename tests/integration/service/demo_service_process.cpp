@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -39,17 +40,24 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-DemoServiceProcess::DemoServiceProcess(const std::string& seed) {
+DemoServiceProcess::DemoServiceProcess(const std::string& seed) : seed_(seed) {
   // Loopback never goes through a proxy of the test machine.
   for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY",
                            "all_proxy"}) {
     ::unsetenv(name);
   }
   stateFolder_ = dir_.filePath("state").toStdString();
+  Start(0, 0);
+}
+
+void DemoServiceProcess::Start(int httpPort, int httpsPort) {
   const std::string info = dir_.filePath("info").toStdString();
-  std::vector<std::string> args = {QV_DEMO_SERVICE, "--http-port", "0",  "--https-port", "0",
-                                   "--info-file",   info,          "--state", stateFolder_,
-                                   "--seed",        seed,  "--exit-with-parent"};
+  std::remove(info.c_str());
+  httpPort_ = httpsPort_ = 0;
+  std::vector<std::string> args = {QV_DEMO_SERVICE,  "--http-port",  std::to_string(httpPort),
+                                   "--https-port",   std::to_string(httpsPort),
+                                   "--info-file",    info,          "--state", stateFolder_,
+                                   "--seed",         seed_,         "--exit-with-parent"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -76,11 +84,27 @@ DemoServiceProcess::DemoServiceProcess(const std::string& seed) {
   }
 }
 
-DemoServiceProcess::~DemoServiceProcess() {
+void DemoServiceProcess::Stop(int signal) {
   if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
+  ::kill(pid_, signal);
   int status = 0;
   ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+DemoServiceProcess::~DemoServiceProcess() { Stop(SIGTERM); }
+
+void DemoServiceProcess::Kill() { Stop(SIGKILL); }
+
+bool DemoServiceProcess::Restart() {
+  const int http = httpPort_, https = httpsPort_;
+  Stop(SIGTERM);
+  // The old listener's ports may take a moment to be free again.
+  for (int attempt = 0; attempt < 50 && !running(); ++attempt) {
+    Start(http, https);
+    if (!running()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return running() && httpPort_ == http && httpsPort_ == https;
 }
 
 std::string DemoServiceProcess::Control(const std::string& pathAndQuery) {

@@ -20,6 +20,10 @@ class DemoServiceProcess {
   DemoServiceProcess& operator=(const DemoServiceProcess&) = delete;
 
   bool running() const { return pid_ > 0 && httpPort_ > 0; }
+  // Kills the service (SIGKILL: it dies, nothing is shut down in order).
+  void Kill();
+  // Starts it again on the same ports with the same state (accounts, reports, certificate).
+  bool Restart();
   int httpPort() const { return httpPort_; }
   int httpsPort() const { return httpsPort_; }
   const std::string& caFile() const { return caFile_; }
@@ -34,6 +38,11 @@ class DemoServiceProcess {
 
  private:
   std::string Control(const std::string& pathAndQuery);
+  // Spawns the service on these ports (0: free ones) and waits until it listens.
+  void Start(int httpPort, int httpsPort);
+  void Stop(int signal);
+
+  std::string seed_;
 
   QTemporaryDir dir_;
   std::string stateFolder_;

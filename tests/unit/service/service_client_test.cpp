@@ -478,6 +478,36 @@ TEST_F(ServiceClientTest, ProductRequestCarriesTheLoginAndTheCallReport) {
   EXPECT_EQ(trace.Count("product.."), 2);
 }
 
+TEST_F(ServiceClientTest, CallReportsTheServiceMissedGoOutOldestFirstOnceItAnswers) {
+  auto client = Client();
+  server = [](const SentRequest&) { return Unreachable(); };
+  for (int i = 0; i < 34; ++i) {
+    EXPECT_EQ(client->ProductRequest("", "&ver=3&er=V9&number=" + std::to_string(i)), 0);
+  }
+  EXPECT_EQ(client->ProductRequest(), 0) << "a balance refresh is not kept";
+  EXPECT_EQ(client->keptReportCount(), 32u) << "the two oldest were dropped";
+  EXPECT_EQ(trace.Count("oldest unsent call report dropped"), 2);
+  EXPECT_EQ(client->RecheckService(), 0) << "still away";
+
+  std::vector<std::string> products;
+  server = [&](const SentRequest& sent) {
+    if (PathOf(sent).find("product.php") != std::string::npos) products.push_back(sent.path);
+    return Answer(XmlReply(Element("id", "3")));
+  };
+  transport.sent.clear();
+  EXPECT_EQ(client->RecheckService(), 1);
+  ASSERT_FALSE(transport.sent.empty());
+  EXPECT_NE(transport.sent[0].path.find("/md/config/pinfo.php?"), std::string::npos)
+      << "asked with the client information request first";
+  ASSERT_EQ(products.size(), 32u);
+  EXPECT_NE(products.front().find("&number=2&rand="), std::string::npos) << products.front();
+  EXPECT_NE(products.back().find("&number=33&rand="), std::string::npos) << products.back();
+  EXPECT_EQ(client->keptReportCount(), 0u);
+  transport.sent.clear();
+  EXPECT_EQ(client->RecheckService(), 1);
+  EXPECT_TRUE(transport.sent.empty()) << "nothing left to send, nothing asked";
+}
+
 TEST_F(ServiceClientTest, ProductReplyThatDoesNotParseStillSucceeds) {
   auto client = Client();
   server = [](const SentRequest&) { return Answer("<html>down</html>"); };
