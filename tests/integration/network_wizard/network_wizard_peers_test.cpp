@@ -171,7 +171,11 @@ void ExpectAnsweredWay(const QStringList& lines, int from, const QString& headin
 }
 
 TEST_F(NetworkWizardPeersTest, TestPassesBothWaysDetectionFindsAnOpenNetworkFinishStoresIt) {
-  StartEngine(kUnreachableDetector + DetectorXml("127.0.0.1", "127.0.0.2", stun));
+  // A detector on this machine that is not running, one that cannot be reached, stund: the
+  // first two classify nothing and are passed over.
+  const std::string dead = std::to_string(service_testing::UnusedLoopbackPort());
+  StartEngine(DetectorXml("127.0.0.1", "127.0.0.2", dead) + kUnreachableDetector +
+              DetectorXml("127.0.0.1", "127.0.0.2", stun));
   Shoot("network_wizard_1_welcome");
   RunTestPage();
   Shoot("network_wizard_2_test");
