@@ -18,6 +18,9 @@
 //                      socks_relay.h; TLS cannot run over the relay because the stack
 //                      would check the certificate against 127.0.0.1); without one, as 4.
 //
+// The program checks the gatekeeper the way the type sends SIP; one that answers only over
+// UDP makes it store type 0 or 1 instead (calling/voice_engine.cpp).
+//
 // What the stack cannot do: RTP only ever travels over UDP (liblinphone has no RTP over
 // TCP/TLS and its tunnel needs a vendor server), so with types 3 to 5 a call is set up
 // but its audio needs the UDP path the firewall may block; SOCKS (v4 or v5) cannot carry
