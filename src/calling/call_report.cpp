@@ -178,8 +178,8 @@ void SendCallReport(CallEngine& engine, const Profile& profile,
                     std::string& balanceText) {
   ServiceClient* client = engine.serviceClient();
   if (!client) return;
-  // A service that went away is asked once per call end whether it is back; then what it
-  // missed goes first.
+  // A service that went away is asked once per call end whether it is back, so this report
+  // and the balance refresh find it again; a report it missed meanwhile is not sent again.
   client->RecheckService();
   CallSession& call = engine.call();
   const int nt = profile.GetNetworkType();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,14 +55,11 @@ class ServiceClient {
   int GeneralRequest(int siteIndex);
   int LoginRequest();
   int ClientInfoRequest(const ClientEnvironment& environment);
-  // `login` empty: the user ID. `extra` travels unescaped (the call report). A call report
-  // the service does not take is kept and sent again once the service answers.
+  // `login` empty: the user ID. `extra` travels unescaped (the call report).
   int ProductRequest(const std::string& login = "", const std::string& extra = "");
   // While the service counts as unreachable: asks it again with the client information
-  // request, whose reply clears the flag. Once it answers, the call reports kept meanwhile
-  // go out, oldest first. 1 when the service is reachable afterwards.
+  // request, whose reply clears the flag. 1 when the service is reachable afterwards.
   int RecheckService();
-  std::size_t keptReportCount() const { return keptReports_.size(); }
   // Without a carrier name the carrier list decides whether a check is needed at all.
   int CarrierCheckRequest(const std::string& number, int outcome,
                           const std::string* carrierName = nullptr);
@@ -108,9 +104,6 @@ class ServiceClient {
   int ParseConfiguration(const ServiceRequest& request);
   int ParseClientInfo(const ServiceRequest& request, const std::string& userId);
   void MarkUnreachableAndBuiltIn();
-  int SendProductRequest(const std::string& login, const std::string& extra);
-  void KeepReport(const std::string& login, const std::string& extra);
-  void SendKeptReports();
 
   const Profile& profile_;
   HttpTransport* transport_;
@@ -124,12 +117,7 @@ class ServiceClient {
   std::atomic<int> plainTestPassed_{0};
   std::atomic<int> secureTestPassed_{0};
 
-  // Call reports not yet taken by the service (UI thread only), and what the last client
-  // information request said about this machine, for asking again.
-  struct KeptReport {
-    std::string login, extra;
-  };
-  std::deque<KeptReport> keptReports_;
+  // What the last client information request said about this machine, for asking again.
   ClientEnvironment lastEnvironment_;
 
   ServiceConfig config_;

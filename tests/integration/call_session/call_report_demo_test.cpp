@@ -128,7 +128,7 @@ void FailedCall(CallHandlers& handlers, testing::FakeCallEngine& engine,
   handlers.OnCallStatus(1);
 }
 
-TEST_F(CallReportDemoTest, TheServiceGoneAfterSignInFailsQuietlyAndWhatItMissedFollowsItsReturn) {
+TEST_F(CallReportDemoTest, TheServiceGoneAfterSignInFailsQuietlyAndIsFoundAgainAtACallEnd) {
   client->ClientInfoRequest({});
   const std::string balanceBefore = client->products().At(1)->balanceDisplay;
   demo.Kill();
@@ -136,7 +136,6 @@ TEST_F(CallReportDemoTest, TheServiceGoneAfterSignInFailsQuietlyAndWhatItMissedF
   // A failed call: its report cannot go, and nobody is bothered with it.
   FailedCall(*handlers, engine, screen, "4155551234");
   EXPECT_EQ(client->serviceUnreachable(), 1);
-  EXPECT_EQ(client->keptReportCount(), 1u);
   EXPECT_TRUE(boxes.texts.empty());
   EXPECT_TRUE(screen.Has("balance " + balanceBefore)) << "the last balance known stays";
   std::vector<char> ad;
@@ -154,17 +153,15 @@ TEST_F(CallReportDemoTest, TheServiceGoneAfterSignInFailsQuietlyAndWhatItMissedF
   EXPECT_EQ(engine.call().callState, 1);
   EXPECT_TRUE(boxes.texts.empty());
 
-  // Back on the same ports: the next call's end finds it, sends the kept report first and
-  // then its own.
+  // Back on the same ports: the next call's end finds it and sends its own report; the one
+  // missed while it was away is lost.
   ASSERT_TRUE(demo.Restart()) << "the demo service did not come back on its ports";
   EXPECT_TRUE(demo.Reports("call").empty());
   FailedCall(*handlers, engine, screen, "4155559876");
   EXPECT_EQ(client->serviceUnreachable(), 0);
-  EXPECT_EQ(client->keptReportCount(), 0u);
   const std::vector<std::string> reports = demo.Reports("call");
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_NE(reports[0].find("number=14155551234"), std::string::npos) << reports[0];
-  EXPECT_NE(reports[1].find("number=14155559876"), std::string::npos) << reports[1];
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("number=14155559876"), std::string::npos) << reports[0];
   EXPECT_TRUE(boxes.texts.empty());
 }
 

@@ -478,15 +478,11 @@ TEST_F(ServiceClientTest, ProductRequestCarriesTheLoginAndTheCallReport) {
   EXPECT_EQ(trace.Count("product.."), 2);
 }
 
-TEST_F(ServiceClientTest, CallReportsTheServiceMissedGoOutOldestFirstOnceItAnswers) {
+TEST_F(ServiceClientTest, AServiceThatWentAwayIsAskedAgainAndAReportItMissedIsLost) {
   auto client = Client();
   server = [](const SentRequest&) { return Unreachable(); };
-  for (int i = 0; i < 34; ++i) {
-    EXPECT_EQ(client->ProductRequest("", "&ver=3&er=V9&number=" + std::to_string(i)), 0);
-  }
-  EXPECT_EQ(client->ProductRequest(), 0) << "a balance refresh is not kept";
-  EXPECT_EQ(client->keptReportCount(), 32u) << "the two oldest were dropped";
-  EXPECT_EQ(trace.Count("oldest unsent call report dropped"), 2);
+  EXPECT_EQ(client->ProductRequest("", "&ver=3&er=V9&number=1"), 0);
+  EXPECT_EQ(client->serviceUnreachable(), 1);
   EXPECT_EQ(client->RecheckService(), 0) << "still away";
 
   std::vector<std::string> products;
@@ -496,16 +492,14 @@ TEST_F(ServiceClientTest, CallReportsTheServiceMissedGoOutOldestFirstOnceItAnswe
   };
   transport.sent.clear();
   EXPECT_EQ(client->RecheckService(), 1);
-  ASSERT_FALSE(transport.sent.empty());
+  ASSERT_EQ(transport.sent.size(), 1u);
   EXPECT_NE(transport.sent[0].path.find("/md/config/pinfo.php?"), std::string::npos)
-      << "asked with the client information request first";
-  ASSERT_EQ(products.size(), 32u);
-  EXPECT_NE(products.front().find("&number=2&rand="), std::string::npos) << products.front();
-  EXPECT_NE(products.back().find("&number=33&rand="), std::string::npos) << products.back();
-  EXPECT_EQ(client->keptReportCount(), 0u);
+      << "asked with the client information request";
+  EXPECT_EQ(client->serviceUnreachable(), 0);
+  EXPECT_TRUE(products.empty()) << "the missed report is not sent again";
   transport.sent.clear();
   EXPECT_EQ(client->RecheckService(), 1);
-  EXPECT_TRUE(transport.sent.empty()) << "nothing left to send, nothing asked";
+  EXPECT_TRUE(transport.sent.empty()) << "a reachable service is not asked";
 }
 
 TEST_F(ServiceClientTest, ProductReplyThatDoesNotParseStillSucceeds) {
