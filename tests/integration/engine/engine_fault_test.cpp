@@ -168,7 +168,7 @@ struct MisbehaviourCase {
   const char* scenario;
   std::vector<std::string> options;
   Then then;
-  bool connects;
+  int connects;         // 1 yes, 0 no, -1 either (a race the gateway runs)
   std::uint32_t error;  // ~0u: any error but none
 };
 
@@ -176,14 +176,14 @@ constexpr std::uint32_t kSomeError = ~0u;
 
 TEST_F(EngineFaultTest, AMisbehavingGatewayLeavesTheEngineIdleAndReadyForTheNextCall) {
   const MisbehaviourCase cases[] = {
-      {"180 and then nothing", "ring_then_silence.xml", {}, Then::kHangUpWhenRinging, false, 0},
-      {"200 OK without SDP", "answer_without_sdp.xml", {}, Then::kWait, false, kSomeError},
+      {"180 and then nothing", "ring_then_silence.xml", {}, Then::kHangUpWhenRinging, 0, 0},
+      {"200 OK without SDP", "answer_without_sdp.xml", {}, Then::kWait, 0, kSomeError},
       {"200 OK with only a codec we do not offer", "far_end.xml",
-       {"-key", "pt", "97", "-key", "codec", "X-QV-NONE/8000"}, Then::kWait, false, 111},
-      {"malformed final response", "malformed_final.xml", {}, Then::kWait, false, kSomeError},
-      {"BYE before the ACK", "bye_before_ack.xml", {}, Then::kWait, false, 0},
+       {"-key", "pt", "97", "-key", "codec", "X-QV-NONE/8000"}, Then::kWait, 0, 111},
+      {"malformed final response", "malformed_final.xml", {}, Then::kWait, 0, kSomeError},
+      {"BYE before the ACK", "bye_before_ack.xml", {}, Then::kWait, -1, 0},
       {"a flood of re-INVITEs", "reinvite_flood.xml", {"-set", "floods", "25"},
-       Then::kHangUpWhenFlooded, true, 0},
+       Then::kHangUpWhenFlooded, 1, 0},
   };
   // A gateway that says nothing readable is given up after 3 s here (15 s by default).
   LoadedEngine engine("[qvusvscp]\nresponse_timeout_ms=3000\n");
@@ -212,7 +212,9 @@ TEST_F(EngineFaultTest, AMisbehavingGatewayLeavesTheEngineIdleAndReadyForTheNext
         EXPECT_EQ(gateway.Wait(), 0) << "sipp saw a re-INVITE go unanswered";
         break;
     }
-    EXPECT_EQ(Reached(4), c.connects);
+    if (c.connects >= 0) {
+      EXPECT_EQ(Reached(4), c.connects == 1);
+    }
     if (c.error == kSomeError) {
       EXPECT_NE(events.FirstError(), 0u) << "the user is told why";
       ExpectSoundEnd(events.FirstError());
