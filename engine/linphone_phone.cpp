@@ -189,7 +189,7 @@ void LinphonePhone::ReadTimings() {
   if (!core_) return;
   auto config = core_->getConfig();
   const int answerMs = config->getInt("qvusvscp", "answer_timeout_ms", 120000);
-  const int mediaS = config->getInt("qvusvscp", "media_timeout_s", 10);
+  const int mediaS = config->getInt("qvusvscp", "media_timeout_s", 7);
   if (answerMs >= 100) timings_.answerTimeout = std::chrono::milliseconds(answerMs);
   const int responseMs = config->getInt("qvusvscp", "response_timeout_ms", 15000);
   if (responseMs >= 100) timings_.responseTimeout = std::chrono::milliseconds(responseMs);

@@ -37,9 +37,10 @@ struct PhoneTimings {
   std::chrono::milliseconds answerTimeout{120000};  // INVITE sent, no final answer yet
   std::chrono::milliseconds responseTimeout{15000};  // INVITE sent, no ringing yet
   std::chrono::milliseconds releaseGrace{2000};     // given up, the stack still holds on
-  // Connected, no RTP or RTCP arriving: the gateway is taken for gone. With the release
-  // grace after it, a dead gateway's call is over within 12 s.
-  int mediaTimeoutSeconds = 10;
+  // Connected, no RTP or RTCP arriving: the gateway is taken for gone. The stack notices
+  // about 2 s after the time-out; with the release grace after it, a dead gateway's call
+  // is over about 11 s after the gateway died.
+  int mediaTimeoutSeconds = 7;
 };
 
 class CoreEventRelay;

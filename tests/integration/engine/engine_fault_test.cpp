@@ -88,7 +88,7 @@ class EngineFaultTest : public ::testing::Test {
   EventRecorder& events = EventRecorder::Instance();
 };
 
-// With the engine's own settings (no RTP for media_timeout_s = 10 s, then the 2 s release
+// With the engine's own settings (no RTP for media_timeout_s = 7 s, then the 2 s release
 // grace for the BYE nobody answers), the call ends well within 15 s.
 TEST_F(EngineFaultTest, ACallWhoseGatewayIsKilledEndsWithinFifteenSeconds) {
   LoadedEngine engine;
