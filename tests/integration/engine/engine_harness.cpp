@@ -240,7 +240,9 @@ bool WaitUntilBound(std::uint16_t port, std::chrono::milliseconds timeout) {
 }
 
 namespace {
-std::string SipFixture(const std::string& name) { return std::string(QV_SIP_FIXTURES_DIR) + "/" + name; }
+std::string SipFixture(const std::string& name) {
+  return std::string(QV_SIP_FIXTURES_DIR) + "/" + name;
+}
 }  // namespace
 
 SippGateway::SippGateway(const std::string& scenario, const std::vector<std::string>& extra,
