@@ -67,6 +67,8 @@ std::uint32_t CallErrorNumber(const CallEnd& end) {
       return 110;  // time out [V21]
     case CallEndKind::MediaLost:
       return 4;  // call ended [V5]
+    case CallEndKind::MediaRefused:
+      return 111;  // connection failed [V22], as for 488: no common codec
   }
   return 101;
 }

@@ -15,6 +15,7 @@ enum class CallEndKind {
   TransportError,  // the gatekeeper could not be reached (refused, unreachable, reset)
   AnswerTimeout,   // the gateway took the call but never answered it in time
   MediaLost,       // no RTP arrived for too long during a connected call
+  MediaRefused,    // answered, but with media we cannot use (no common codec, no SDP)
 };
 
 struct CallEnd {

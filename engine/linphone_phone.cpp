@@ -15,12 +15,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <linphone++/linphone.hh>
 #include <mutex>
 #include <optional>
 
 #include "calling/ctarq_wrapper.h"
 #include "call_statistics_record.h"
+#include "codec_offer.h"
 #include "sip_options.h"
 #include "wav_tone.h"
 
@@ -107,6 +109,26 @@ std::string CallerOf(const std::shared_ptr<linphone::Call>& call) {
   return user.empty() ? remote->asStringUriOnly() : user;
 }
 
+// The host an incoming INVITE came from: the top Via's "received" (the stack adds it when
+// the packet came from elsewhere than the Via says), else the Via's own host.
+std::string SourceHost(const std::shared_ptr<linphone::Call>& call) {
+  auto remote = call ? call->getRemoteParams() : nullptr;
+  std::string via = remote ? remote->getCustomHeader("Via") : "";
+  const std::size_t comma = via.find(',');
+  if (comma != std::string::npos) via.resize(comma);
+  const std::size_t received = via.find(";received=");
+  if (received != std::string::npos) {
+    const std::size_t start = received + std::strlen(";received=");
+    return via.substr(start, via.find_first_of(";, ", start) - start);
+  }
+  // "SIP/2.0/UDP host:port;params"
+  const std::size_t space = via.find(' ');
+  if (space == std::string::npos) return "";
+  const std::size_t start = via.find_first_not_of(' ', space);
+  if (start == std::string::npos) return "";
+  return via.substr(start, via.find_first_of(":; ", start) - start);
+}
+
 }  // namespace
 
 // Forwards the core's callbacks; it holds no reference to the core (that would leak it).
@@ -136,6 +158,9 @@ struct LinphonePhone::CallRecord {
   bool hungUpByUs = false;
   bool statisticsSent = false;
   bool answered = false;  // the gateway rang or answered
+  bool accepted = false;  // a 200 OK came; connected only once the media run
+  bool ended = false;     // the stack reported the end; its release is awaited
+  Clock::time_point endedAt{};
   std::optional<CallEnd> forcedEnd;
   Clock::time_point forcedAt{};
   CallStatisticsValues statistics;
@@ -164,7 +189,7 @@ void LinphonePhone::ReadTimings() {
   if (!core_) return;
   auto config = core_->getConfig();
   const int answerMs = config->getInt("qvusvscp", "answer_timeout_ms", 120000);
-  const int mediaS = config->getInt("qvusvscp", "media_timeout_s", 30);
+  const int mediaS = config->getInt("qvusvscp", "media_timeout_s", 7);
   if (answerMs >= 100) timings_.answerTimeout = std::chrono::milliseconds(answerMs);
   const int responseMs = config->getInt("qvusvscp", "response_timeout_ms", 15000);
   if (responseMs >= 100) timings_.responseTimeout = std::chrono::milliseconds(responseMs);
@@ -370,8 +395,57 @@ void LinphonePhone::SetAudio(int jitterMs, bool adaptiveJitter, int ptimeMs, boo
   core_->enableAudioAdaptiveJittcomp(adaptiveJitter);
   core_->setUploadPtime(ptimeMs);
   core_->enableEchoCancellation(echoCancellation);
-  core_->setUploadBandwidth(bandwidthKbits);
-  core_->setDownloadBandwidth(bandwidthKbits);
+  ApplyCodecOffer(bandwidthKbits);
+}
+
+void LinphonePhone::ApplyCodecOffer(int limitKbits) {
+  const auto key = [](const std::shared_ptr<linphone::PayloadType>& type) {
+    return type->getMimeType() + "/" + std::to_string(type->getClockRate()) + "/" +
+           std::to_string(type->getChannels());
+  };
+  std::list<std::shared_ptr<linphone::PayloadType>> types = core_->getAudioPayloadTypes();
+  if (codecKeys_.size() != types.size()) {
+    // The stack's own choice and order, read once before any offer changed them.
+    codecDefaults_.clear();
+    codecKeys_.clear();
+    for (const auto& type : types) {
+      codecDefaults_.push_back({type->getMimeType(), type->getClockRate(),
+                                type->getNormalBitrate(), type->isVbr(), type->enabled()});
+      codecKeys_.push_back(key(type));
+    }
+  }
+  // The codecs as the defaults list them (an earlier offer reordered the stack's list).
+  std::vector<std::shared_ptr<linphone::PayloadType>> all(codecKeys_.size());
+  for (const auto& type : types) {
+    const auto at = std::find(codecKeys_.begin(), codecKeys_.end(), key(type));
+    if (at != codecKeys_.end()) all[static_cast<std::size_t>(at - codecKeys_.begin())] = type;
+  }
+  // The stack's own bandwidth limit would drop G.711 below 80 kbit/s: the limit is kept
+  // by the choice of codecs and the variable-rate codecs' bit rate instead.
+  core_->setUploadBandwidth(0);
+  core_->setDownloadBandwidth(0);
+  std::list<std::shared_ptr<linphone::PayloadType>> ordered;
+  std::vector<bool> offered(all.size(), false);
+  std::string names;
+  for (const OfferedCodec& codec : PlanCodecOffer(codecDefaults_, limitKbits)) {
+    const auto& type = all[codec.index];
+    if (!type) continue;
+    const CodecFacts& facts = codecDefaults_[codec.index];
+    if (facts.variableRate) {
+      type->setNormalBitrate(codec.bitrateKbits > 0 ? codec.bitrateKbits : facts.bitrateKbits);
+    }
+    type->enable(true);
+    ordered.push_back(type);
+    offered[codec.index] = true;
+    names += " " + facts.mimeType + "/" + std::to_string(facts.clockRate);
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (offered[i] || !all[i]) continue;
+    all[i]->enable(false);
+    ordered.push_back(all[i]);
+  }
+  core_->setAudioPayloadTypes(ordered);
+  Trace(2, "codecs offered:" + names);
 }
 
 void LinphonePhone::SetBilling(const std::string& user, const std::string& password,
@@ -586,8 +660,19 @@ void LinphonePhone::EmitProgress(const std::vector<ProgressEvent>& events) {
 }
 
 void LinphonePhone::CheckTimeouts() {
-  if (!current_ || !current_->call || current_->connected || current_->incoming) return;
+  if (!current_) return;
   const Clock::time_point now = Clock::now();
+  if (current_->ended) {
+    // The end was reported; a BYE to a peer that is gone keeps the stack's call until its
+    // transaction dies (32 s). The program hears the release now and may call again.
+    if (now - current_->endedAt < timings_.releaseGrace) return;
+    Trace(2, "call released without waiting for the stack");
+    EmitProgress(progress_.Advance(CallPhase::Released));
+    current_.reset();
+    if (acceptWhenFree_) AcceptIncoming();
+    return;
+  }
+  if (!current_->call || current_->connected || current_->incoming) return;
   if (current_->forcedEnd) {
     // A CANCEL needs a provisional answer first; a silent gatekeeper would keep the call
     // until the INVITE transaction dies (32 s). The program hears the end now.
@@ -624,6 +709,15 @@ CallEnd LinphonePhone::ClassifyEnd(const std::shared_ptr<linphone::Call>& call, 
     return lost ? CallEnd{CallEndKind::MediaLost, 0} : CallEnd{};
   }
   if (record.incoming) return {};
+  if (record.accepted) {
+    // Answered, then ended before any media ran: the answer's media were refused, or
+    // the far end hung up at once.
+    const bool refused = reason == linphone::Reason::NotAcceptable ||
+                         reason == linphone::Reason::UnsupportedContent ||
+                         code == 488 || code == 606 || code == 415 ||
+                         state == static_cast<int>(State::Error);
+    return refused ? CallEnd{CallEndKind::MediaRefused, code} : CallEnd{};
+  }
   if (code == 401 || code == 407) return {CallEndKind::AuthRejected, code};
   if (code >= 300) return {CallEndKind::FinalResponse, code};
   if (reason == linphone::Reason::NoResponse || reason == linphone::Reason::NotAnswered ||
@@ -643,6 +737,15 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
     MarkBusy();
   }
   if (state == State::IncomingReceived) {
+    // Calls come in through the gateway; anybody else who finds the port is turned away
+    // without a ring.
+    const std::string source = SourceHost(call);
+    if (gatekeeper_.address != 0 && source != AddressText(gatekeeper_.address)) {
+      Trace(0, "call from " + (source.empty() ? std::string("an unknown host") : source) +
+                   " refused: not the gateway");
+      call->decline(linphone::Reason::Forbidden);
+      return;
+    }
     if (incoming_ || (current_ && !callWaiting_)) {
       call->decline(linphone::Reason::Busy);
       return;
@@ -675,24 +778,35 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
       EmitProgress(progress_.Advance(CallPhase::Progress));
       break;
     case State::Connected:
-    case State::StreamsRunning:
-      if (!current_->connected) {
-        current_->connected = true;
-        current_->connectedAt = Clock::now();
-        current_->statistics.stage = 3;
+      // Answered. The call is connected only once its media run: an answer whose media
+      // cannot be used (no common codec, no SDP) is ended by the stack right after.
+      if (!current_->accepted) {
+        current_->accepted = true;
+        current_->answered = true;
         if (auto remote = call->getRemoteParams()) {
           if (auto billing = ParseBillingHeader(remote->getCustomHeader(kBillingHeader))) {
             billing_ = *billing;
           }
         }
       }
+      break;
+    case State::StreamsRunning:
+      if (current_->ended) break;
+      if (!current_->connected) {
+        current_->connected = true;
+        current_->connectedAt = Clock::now();
+        current_->statistics.stage = 3;
+      }
       EmitProgress(progress_.Advance(CallPhase::Connected));
       break;
     case State::End:
     case State::Error: {
+      if (current_->ended) break;
       if (current_->connected) SampleStatistics();
       const std::uint32_t error = CallErrorNumber(ClassifyEnd(call, rawState));
       if (!message.empty()) Trace(2, "call ended: " + message);
+      current_->ended = true;
+      current_->endedAt = Clock::now();
       EmitProgress(progress_.Advance(CallPhase::Ended, error));
       break;
     }

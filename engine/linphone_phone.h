@@ -13,6 +13,7 @@
 #include "billing_header.h"
 #include "call_error_map.h"
 #include "call_progress.h"
+#include "codec_offer.h"
 #include "network_plan.h"
 #include "sound_device_ids.h"
 #include "stun_message.h"
@@ -36,7 +37,10 @@ struct PhoneTimings {
   std::chrono::milliseconds answerTimeout{120000};  // INVITE sent, no final answer yet
   std::chrono::milliseconds responseTimeout{15000};  // INVITE sent, no ringing yet
   std::chrono::milliseconds releaseGrace{2000};     // given up, the stack still holds on
-  int mediaTimeoutSeconds = 30;                     // connected, no RTP arriving
+  // Connected, no RTP or RTCP arriving: the gateway is taken for gone. The stack notices
+  // about 2 s after the time-out; with the release grace after it, a dead gateway's call
+  // is over about 11 s after the gateway died.
+  int mediaTimeoutSeconds = 7;
 };
 
 class CoreEventRelay;
@@ -106,6 +110,8 @@ class LinphonePhone {
   void AcceptIncoming();
   CallEnd ClassifyEnd(const std::shared_ptr<linphone::Call>& call, int state);
   void ApplyTransports();
+  // Orders and enables the codecs for a speed limit (kbit/s, 0 none); G.711 always goes.
+  void ApplyCodecOffer(int limitKbits);
   std::string NewRecordingPath() const;
   void ReadTimings();
   void UseRingSounds();
@@ -146,6 +152,8 @@ class LinphonePhone {
   std::uint16_t volumes_[2] = {65535, 65535};
   int seenLevels_[2] = {-1, -1};
   std::map<std::string, bool> levelControls_;  // card id and direction: has a real control
+  std::vector<CodecFacts> codecDefaults_;  // the stack's codecs before any offer
+  std::vector<std::string> codecKeys_;      // theirs: mime type / clock rate / channels
 };
 
 }  // namespace qv::engine

@@ -271,9 +271,9 @@ std::int32_t TarqEngine::put_audioParams(std::int32_t delay, std::int32_t silenc
 
 std::int32_t TarqEngine::put_networkBandwidth(std::int32_t bandwidth, std::int32_t echoSuppression,
                                               std::int32_t dynamicDelay) {
-  // "BANDWIDTH" 0 dial-up .. 3 local network; -1 (unknown) counts as broadband. From 1 up
-  // the cap leaves room for G.711 with its packet overhead (80 kbit/s at 20 ms): callers
-  // that offer nothing else would otherwise get 488.
+  // "BANDWIDTH" 0 dial-up .. 3 local network; -1 (unknown) counts as broadband. The cap
+  // picks the codecs offered first; G.711 follows them at every speed, as gateways and
+  // SIP trunks that take nothing else need.
   struct Row { int kbits, jitterMs, ptimeMs; };
   static constexpr Row kRows[] = {{32, 200, 60}, {80, 150, 40}, {128, 100, 20}, {0, 60, 20}};
   const Row row = kRows[bandwidth < 0 ? 2 : std::clamp(bandwidth, 0, 3)];

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -191,6 +192,115 @@ int SippCaller::Wait() {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+PeerProcess::PeerProcess(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+  argv.push_back(nullptr);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // sipp repaints its screen on stdout.
+    if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+}
+
+PeerProcess::~PeerProcess() { Kill(); }
+
+void PeerProcess::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  Wait();
+}
+
+int PeerProcess::Wait() {
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool WaitUntilBound(std::uint16_t port, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool taken = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
+    ::close(fd);
+    if (taken) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+namespace {
+std::string SipFixture(const std::string& name) {
+  return std::string(QV_SIP_FIXTURES_DIR) + "/" + name;
+}
+}  // namespace
+
+SippGateway::SippGateway(const std::string& scenario, const std::vector<std::string>& extra,
+                         const std::string& address)
+    : port_(UnusedUdpPort()) {
+  std::vector<std::string> command = {
+      "sipp", "-sf", SipFixture(scenario), "-i", address, "-p", std::to_string(port_),
+      "-mi", address, "-mp", std::to_string(UnusedUdpPort()), "-rtp_echo", "-t", "u1",
+      "-nostdin", "-m", "1", "-timeout", "40", "-aa"};
+  command.insert(command.end(), extra.begin(), extra.end());
+  // QV_TEST_SIPP_TRACE=PREFIX keeps each gateway's messages in PREFIX<port>.
+  if (const char* trace = std::getenv("QV_TEST_SIPP_TRACE")) {
+    command.insert(command.end(),
+                   {"-trace_msg", "-message_file", std::string(trace) + std::to_string(port_)});
+  }
+  process_ = std::make_unique<PeerProcess>(command);
+  if (!WaitUntilBound(port_, std::chrono::seconds(5))) {
+    throw std::runtime_error("sipp did not start with " + scenario);
+  }
+}
+
+std::unique_ptr<PeerProcess> StartSippCaller(const std::string& scenario,
+                                             std::uint16_t enginePort,
+                                             const std::string& address) {
+  return std::make_unique<PeerProcess>(std::vector<std::string>{
+      "sipp", "-sf", SipFixture(scenario), "127.0.0.1:" + std::to_string(enginePort), "-i",
+      address, "-p", std::to_string(UnusedUdpPort()), "-mi", address, "-mp",
+      std::to_string(UnusedUdpPort()), "-m", "1", "-nostdin", "-timeout", "20",
+      "-timeout_error"});
+}
+
+DigestProxy::DigestProxy(std::uint16_t farEndPort, const std::string& user,
+                         const std::string& password) {
+  namespace fs = std::filesystem;
+  folder_ = (fs::temp_directory_path() / ("qv-proxy-" + std::to_string(::getpid()))).string();
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  const std::string portFile = folder_ + "/port";
+  const std::string log = folder_ + "/proxy.log";
+  process_ = std::make_unique<PeerProcess>(std::vector<std::string>{
+      "sh", "-c", "exec python3 \"$0\" \"$@\" >\"" + log + "\" 2>&1",
+      SipFixture("digest_proxy.py"), "--port-file", portFile, "--far-end",
+      "127.0.0.1:" + std::to_string(farEndPort), "--user", user, "--password", password,
+      "--lifetime", "60"});
+  for (int i = 0; i < 250 && port_ == 0; ++i) {
+    std::ifstream file(portFile);
+    int port = 0;
+    if (file >> port) port_ = static_cast<std::uint16_t>(port);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (port_ == 0) throw std::runtime_error("the proxy did not start");
+}
+
+std::string DigestProxy::Log() const {
+  std::ifstream file(folder_ + "/proxy.log");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 LoadedEngine::LoadedEngine(const std::string& engineRc) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -97,6 +98,58 @@ class SippCaller {
 
  private:
   int pid_ = -1;
+};
+
+// A program of the test's own (a sipp peer, the proxy), ended with SIGKILL at the latest
+// when the object goes.
+class PeerProcess {
+ public:
+  explicit PeerProcess(const std::vector<std::string>& command);
+  ~PeerProcess();
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+  void Kill();  // SIGKILL, as a crash or a power cut would end it
+  int Wait();   // the exit status, -1 when killed by a signal
+
+ private:
+  int pid_ = -1;
+};
+
+// True once something holds UDP `port` on 127.0.0.1 (polled within `timeout`).
+bool WaitUntilBound(std::uint16_t port, std::chrono::milliseconds timeout);
+
+// A sipp gateway of the test's own on a free port, running one scenario of
+// tests/fixtures/sip with RTP echoed; `extra` adds options (-key name value, -set ...).
+class SippGateway {
+ public:
+  SippGateway(const std::string& scenario, const std::vector<std::string>& extra = {},
+              const std::string& address = "127.0.0.1");
+  std::uint16_t port() const { return port_; }
+  void Kill() { process_->Kill(); }
+  int Wait() { return process_->Wait(); }
+
+ private:
+  std::uint16_t port_ = 0;
+  std::unique_ptr<PeerProcess> process_;
+};
+
+// A sipp caller of the test's own from `address` to the engine's `enginePort`.
+std::unique_ptr<PeerProcess> StartSippCaller(const std::string& scenario,
+                                             std::uint16_t enginePort,
+                                             const std::string& address);
+
+// The relaying proxy of tests/fixtures/sip: a 407 digest challenge for `user`/`password`,
+// then every request and response relayed between the engine and `farEndPort`.
+class DigestProxy {
+ public:
+  DigestProxy(std::uint16_t farEndPort, const std::string& user, const std::string& password);
+  std::uint16_t port() const { return port_; }
+  std::string Log() const;  // what it relayed
+
+ private:
+  std::string folder_;
+  std::uint16_t port_ = 0;
+  std::unique_ptr<PeerProcess> process_;
 };
 
 }  // namespace qv::testing

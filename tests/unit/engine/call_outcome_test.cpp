@@ -95,6 +95,7 @@ TEST(CallErrorMap, GatewayAnswersAndFailuresGiveTheProgramsErrorNumbers) {
       {{CallEndKind::NoResponse, 0}, 8},         // both move to the next gatekeeper
       {{CallEndKind::TransportError, 0}, 1},
       {{CallEndKind::MediaLost, 0}, 4},
+      {{CallEndKind::MediaRefused, 0}, 111},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CallErrorNumber(c.end), c.error)
