@@ -16,7 +16,6 @@ namespace qv {
 namespace {
 constexpr std::size_t kLongestHostText = 260;
 // An outage of many calls keeps the latest reports; older ones are dropped with a line.
-constexpr std::size_t kMostKeptReports = 32;
 }
 
 ServiceClient::ServiceClient(const Profile& profile)
@@ -263,46 +262,15 @@ int ServiceClient::ClientInfoRequest(const ClientEnvironment& environment) {
   return 0;
 }
 
-int ServiceClient::ProductRequest(const std::string& login, const std::string& extra) {
-  const int sent = SendProductRequest(login, extra);
-  if (sent == 1) {
-    SendKeptReports();
-  } else if (!extra.empty()) {
-    KeepReport(login, extra);
-  }
-  return sent;
-}
-
-void ServiceClient::KeepReport(const std::string& login, const std::string& extra) {
-  if (keptReports_.size() >= kMostKeptReports) {
-    keptReports_.pop_front();
-    TraceLog(kTraceError, "oldest unsent call report dropped");
-  }
-  keptReports_.push_back({login, extra});
-  TraceLog(kTraceInfo, "call report kept until the service answers (%zu kept)",
-           keptReports_.size());
-}
-
-void ServiceClient::SendKeptReports() {
-  while (!keptReports_.empty() && !serviceUnreachable_) {
-    const KeptReport report = keptReports_.front();
-    if (SendProductRequest(report.login, report.extra) != 1) return;
-    keptReports_.pop_front();
-    TraceLog(kTraceInfo, "kept call report sent (%zu left)", keptReports_.size());
-  }
-}
-
 int ServiceClient::RecheckService() {
-  if (serviceUnreachable_) {
-    ClientInfoRequest(lastEnvironment_);
-    if (serviceUnreachable_) return 0;
-    TraceLog(kTraceInfo, "the service answers again");
-  }
-  SendKeptReports();
+  if (!serviceUnreachable_) return 1;
+  ClientInfoRequest(lastEnvironment_);
+  if (serviceUnreachable_) return 0;
+  TraceLog(kTraceInfo, "the service answers again");
   return 1;
 }
 
-int ServiceClient::SendProductRequest(const std::string& login, const std::string& extra) {
+int ServiceClient::ProductRequest(const std::string& login, const std::string& extra) {
   if (serviceUnreachable_) return 0;
   Texts texts = Snapshot();
   std::string path = std::string(kProductPath) +
