@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The windows and the tray as a person uses them, under Xvfb with trayer as the XEmbed tray
 # host, clicked with xdotool: with "ICON HIDE" 1 the main window minimises into the tray
-# and comes back where it was, from the tray menu (a real right click) and from a click on
-# the tray icon; Sign out from the tray menu
+# and comes back where the user dragged it, from the tray menu (a real right click) and from
+# a click on the tray icon; Sign out from the tray menu
 # leaves the sign-in dialog waiting behind its own icon, a click on that icon brings it
 # back, and Login signs in again. The program keeps running throughout.
 # QV_E2E_SHOTS=DIR keeps the screenshots.
@@ -74,7 +74,15 @@ still_running "after Restore"
 shot restored
 [ "$(place "$main")" = "$before" ] || fail "restored at $(place "$main"), hidden at $before"
 
-echo "-- a click on the tray icon restores it too, at the same place"
+echo "-- dragged by an empty spot of the skin to a place of the user's"
+geometry "$main"
+xdotool mousemove $((X + 150)) $((Y + 12)) mousedown 1 sleep 0.2 \
+  mousemove_relative --sync -- -120 40 sleep 0.2 mousemove_relative -- -10 10 sleep 0.2 mouseup 1
+sleep 0.5
+[ "$(place "$main")" != "$before" ] || fail "the drag did not move the window"
+
+echo "-- a click on the tray icon restores it too, at the dragged place"
+before=$(place "$main")
 geometry "$main"
 xdotool mousemove $((X + 232)) $((Y + 30)) click 1
 until_true 5 hidden "$main_title" || fail "the main window did not hide again"
