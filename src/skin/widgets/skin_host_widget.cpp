@@ -108,11 +108,16 @@ bool SkinHostWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-// Qt sets its own mask again whenever it makes the native window; another screen may
-// bring another ratio.
+// Qt sets its own mask again whenever it makes the native window, in the course of
+// showing it: the exact shape follows once the show is through. Another screen may bring
+// another ratio.
 void SkinHostWidget::NativeWindowEvent(QEvent::Type type) {
-  if (type == QEvent::Show || type == QEvent::WinIdChange) ApplyNativeShape();
-  else if (type == QEvent::ScreenChangeInternal) ApplyShapeAtRatio();
+  if (type == QEvent::Show || type == QEvent::WinIdChange) {
+    if (nativeShape_)
+      QMetaObject::invokeMethod(this, [this] { ApplyNativeShape(); }, Qt::QueuedConnection);
+  } else if (type == QEvent::ScreenChangeInternal) {
+    ApplyShapeAtRatio();
+  }
 }
 
 void SkinHostWidget::Invalidate(const QRect& rect) { update(rect); }

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "qt_application_environment.h"
 #include "skin/skin_scale.h"
@@ -50,6 +51,34 @@ FixtureSkin ShapedSkin() {
   return skin;
 }
 
+// The device pixels of the window's screen area where what shows is not what the shape
+// and the picture say, the first few of them described in `first`.
+int PixelsOffTheShape(const QWidget& window, const QRegion& shape, std::string& first) {
+  const double ratio = window.devicePixelRatioF();
+  const QImage screen = window.screen()->grabWindow(0).toImage().convertToFormat(
+      QImage::Format_RGB32);
+  const int originX = static_cast<int>(std::lround(kPlace * ratio));
+  const int originY = static_cast<int>(std::lround(kPlace * ratio));
+  const int deviceWidth = static_cast<int>(std::ceil(kWidth * ratio - 1e-6));
+  const int deviceHeight = static_cast<int>(std::ceil(kHeight * ratio - 1e-6));
+  if (originX + deviceWidth + 2 > screen.width() || originY + deviceHeight + 2 > screen.height())
+    return -1;
+  int wrong = 0;
+  std::ostringstream out;
+  for (int dy = -2; dy < deviceHeight + 2; ++dy) {
+    for (int dx = -2; dx < deviceWidth + 2; ++dx) {
+      const bool inWindow = dx >= 0 && dy >= 0 && dx < deviceWidth && dy < deviceHeight;
+      const QPoint skinPixel = SkinPixelAt(QPointF(dx / ratio, dy / ratio), ratio);
+      const bool expected = inWindow && shape.contains(skinPixel);
+      const bool shown = screen.pixel(originX + dx, originY + dy) == kPicture;
+      if (shown == expected) continue;
+      if (wrong++ < 8) out << " (" << dx << ", " << dy << ") " << (shown ? "shown" : "cut away");
+    }
+  }
+  first = out.str();
+  return wrong;
+}
+
 TEST(ScaledWindowShape, TheScreenShowsThePictureExactlyOnTheShapesDevicePixels) {
   LoadedSkin loaded(ShapedSkin().Build());
   ASSERT_EQ(loaded.loadResult(), 1);
@@ -64,31 +93,19 @@ TEST(ScaledWindowShape, TheScreenShowsThePictureExactlyOnTheShapesDevicePixels) 
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QTest::qWait(300);  // painted and flushed to the server
+  std::string first;
+  EXPECT_EQ(PixelsOffTheShape(window, shape, first), 0)
+      << "device pixels off the shape at ratio " << window.devicePixelRatioF() << ":" << first;
 
-  const double ratio = window.devicePixelRatioF();
-  const QImage screen = window.screen()->grabWindow(0).toImage().convertToFormat(
-      QImage::Format_RGB32);
-  const int originX = static_cast<int>(std::lround(kPlace * ratio));
-  const int originY = static_cast<int>(std::lround(kPlace * ratio));
-  const int deviceWidth = static_cast<int>(std::ceil(kWidth * ratio - 1e-6));
-  const int deviceHeight = static_cast<int>(std::ceil(kHeight * ratio - 1e-6));
-  ASSERT_LE(originX + deviceWidth + 2, screen.width());
-  ASSERT_LE(originY + deviceHeight + 2, screen.height());
-
-  int wrong = 0;
-  std::ostringstream first;
-  for (int dy = -2; dy < deviceHeight + 2; ++dy) {
-    for (int dx = -2; dx < deviceWidth + 2; ++dx) {
-      const bool inWindow = dx >= 0 && dy >= 0 && dx < deviceWidth && dy < deviceHeight;
-      const QPoint skinPixel = SkinPixelAt(QPointF(dx / ratio, dy / ratio), ratio);
-      const bool expected = inWindow && shape.contains(skinPixel);
-      const bool shown = screen.pixel(originX + dx, originY + dy) == kPicture;
-      if (shown == expected) continue;
-      if (wrong++ < 8)
-        first << " (" << dx << ", " << dy << ") " << (shown ? "shown" : "cut away");
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "device pixels off the shape at ratio " << ratio << ":" << first.str();
+  // Made topmost, as the "TOP WINDOW" setting does: the window system gets a new window.
+  window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  window.move(kPlace, kPlace);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(300);
+  EXPECT_EQ(PixelsOffTheShape(window, shape, first), 0)
+      << "device pixels off the shape once topmost, at ratio " << window.devicePixelRatioF()
+      << ":" << first;
 }
 
 TEST(DeviceRegion, EdgesGoToTheFirstDevicePixelWhoseCentreIsOnTheSkinPixel) {
