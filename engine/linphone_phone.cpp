@@ -80,6 +80,10 @@ bool MachineHasSoundHardware() {
   return line.find("no soundcards") == std::string::npos;
 }
 
+// The stack's special transport ports: a port the system picks, and no socket at all.
+constexpr int kAnyPort = -1;
+constexpr int kDontBind = -2;
+
 // Errors of a dial that started no call: unknown error [V16], invalid number [V13].
 constexpr std::uint32_t kNoCallStartedError = 101;
 constexpr std::uint32_t kUnusableNumberError = 115;
@@ -231,8 +235,10 @@ bool LinphonePhone::Start() {
   config->setInt("video", "automatically_initiate", 0);
   // Media go back to where the gateway's come from (NATs, and the symmetric type 2).
   config->setInt("rtp", "symmetric", 1);
-  // Every SIP port is chosen by ApplyTransports; nothing binds 5060 meanwhile.
-  config->setInt("sip", "sip_port", 0);
+  // Every SIP port is chosen by ApplyTransports from the network plan. Until then nothing
+  // is bound: with no transport at all (every port 0) the stack would take UDP 5060, where
+  // another SIP program on the machine may already listen.
+  config->setInt("sip", "sip_port", kDontBind);
   config->setInt("sip", "sip_tcp_port", 0);
   config->setInt("sip", "sip_tls_port", 0);
   // The program keeps the only call history (for this run only); the stack keeps no call
@@ -369,9 +375,10 @@ void LinphonePhone::SetListening(bool callWaiting, int port) {
 void LinphonePhone::ApplyTransports() {
   if (!core_) return;
   auto transports = core_->getTransports();
+  // UDP always (incoming calls arrive there); TCP and TLS only when the plan sends SIP so.
   transports->setUdpPort(listenPort_);
-  transports->setTcpPort(-1);
-  transports->setTlsPort(plan_.transport == SipTransport::Tls ? -1 : 0);
+  transports->setTcpPort(plan_.transport == SipTransport::Tcp ? kAnyPort : 0);
+  transports->setTlsPort(plan_.transport == SipTransport::Tls ? kAnyPort : 0);
   core_->setTransports(transports);
   if (plan_.rtpPort != 0) {
     core_->setAudioPort(plan_.rtpPort);

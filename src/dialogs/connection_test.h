@@ -41,8 +41,8 @@ class ConnectionTestService {
 class ConnectionTestView {
  public:
   virtual ~ConnectionTestView() = default;
-  // Wait cursor and mouse capture; "Try again" disabled; list, result text and proxy
-  // fields hidden.
+  // Wait cursor, the ways off the page closed; "Try again" disabled; list, result text
+  // and proxy fields hidden.
   virtual void BeginBusy() = 0;
   virtual void EndBusy() = 0;
   virtual void ClearLines() = 0;

@@ -25,10 +25,11 @@ class NetworkDetectionEngine {
 class NetworkDetectionView {
  public:
   virtual ~NetworkDetectionView() = default;
-  // Wait cursor and mouse capture; "Find" hidden, the progress bar shown, no radio ticked.
+  // Wait cursor, the ways off the page and the radios closed; "Find" hidden, the progress
+  // bar shown, no radio ticked.
   virtual void BeginBusy() = 0;
   virtual void SetProgress(int percent) = 0;
-  // Progress bar hidden at 0, "Find" shown, cursor and mouse back; the radio of `type`.
+  // Progress bar hidden at 0, "Find" shown, cursor and the ways off back; the radio of `type`.
   virtual void EndBusy(int type) = 0;
 };
 

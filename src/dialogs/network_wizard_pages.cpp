@@ -2,6 +2,7 @@
 // draw on.
 #include "dialogs/network_wizard_pages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWizard>
 
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
@@ -34,19 +36,24 @@ constexpr std::array<const char*, 6> kNetworkTypeTexts = {
     "I am behind Symmetric NAT",         "I am behind a firewall",
     "I am behind a strict firewall",     "I am behind a very strict firewall"};
 
-// While the page works, clicks and keys go nowhere else.
-void Capture(QWidget* page) {
+// While a page works the wizard's ways off it are closed, so no second test starts and the
+// page is not left; nothing is grabbed, so a box that opens meanwhile takes its clicks.
+constexpr QWizard::WizardButton kWaysOff[] = {QWizard::BackButton, QWizard::NextButton,
+                                              QWizard::FinishButton, QWizard::CancelButton};
+
+void BeginWork(QWizard* wizard) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (page->isVisible()) {
-    page->grabMouse();
-    page->grabKeyboard();
-  }
+  if (wizard)
+    for (QWizard::WizardButton which : kWaysOff)
+      if (QAbstractButton* button = wizard->button(which)) button->setEnabled(false);
 }
 
-void Release(QWidget* page) {
-  page->releaseKeyboard();
-  page->releaseMouse();
+void EndWork(QWizardPage& page, QWizard* wizard) {
   QApplication::restoreOverrideCursor();
+  if (!wizard) return;
+  if (QAbstractButton* cancel = wizard->button(QWizard::CancelButton)) cancel->setEnabled(true);
+  // The wizard sets Back, Next and Finish again as the page's place and state allow.
+  emit page.completeChanged();
 }
 
 }  // namespace
@@ -133,7 +140,7 @@ void ConnectionTestPage::SetProxyFieldsVisible(bool visible) {
 }
 
 void ConnectionTestPage::BeginBusy() {
-  Capture(this);
+  BeginWork(wizard());
   tryAgain_->setEnabled(false);
   list_->hide();
   result_->hide();
@@ -142,7 +149,7 @@ void ConnectionTestPage::BeginBusy() {
 
 void ConnectionTestPage::EndBusy() {
   tryAgain_->setEnabled(true);
-  Release(this);
+  EndWork(*this, wizard());
 }
 
 void ConnectionTestPage::ClearLines() { list_->clear(); }
@@ -183,6 +190,7 @@ NetworkDetectionPage::NetworkDetectionPage(NetworkDetectionEngine& engine, Netwo
   find_->hide();
   radios_ = new QButtonGroup(this);
   auto* group = new QGroupBox(QStringLiteral("Network Type"), this);
+  radioGroup_ = group;
   auto* radioLayout = new QVBoxLayout(group);
   for (int type = 0; type < 6; ++type) {
     auto* radio = new QRadioButton(QString::fromLatin1(kNetworkTypeTexts[type]), group);
@@ -220,7 +228,8 @@ void NetworkDetectionPage::RunDetection() {
 }
 
 void NetworkDetectionPage::BeginBusy() {
-  Capture(this);
+  BeginWork(wizard());
+  radioGroup_->setEnabled(false);
   find_->hide();
   progress_->show();
   radios_->setExclusive(false);
@@ -234,7 +243,8 @@ void NetworkDetectionPage::EndBusy(int type) {
   progress_->hide();
   progress_->setValue(0);
   find_->show();
-  Release(this);
+  radioGroup_->setEnabled(true);
+  EndWork(*this, wizard());
   if (type >= 0 && type < 6) radio_[static_cast<std::size_t>(type)]->setChecked(true);
 }
 

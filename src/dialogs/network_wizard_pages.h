@@ -80,6 +80,7 @@ class NetworkDetectionPage : public QWizardPage, private NetworkDetectionView {
   QProgressBar* progress_ = nullptr;
   QPushButton* find_ = nullptr;
   QButtonGroup* radios_ = nullptr;
+  QGroupBox* radioGroup_ = nullptr;
   std::array<QRadioButton*, 6> radio_{};
 };
 

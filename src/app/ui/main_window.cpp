@@ -81,6 +81,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // A dialog centres itself at every show until something moves it; the window's first
+  // place is its place from then on, so coming back from the tray keeps where it was (it
+  // is sized to the skin only after that first centring).
+  setAttribute(Qt::WA_Moved);
   if (opened_) return;
   opened_ = true;
   controller_->Open();

@@ -13,6 +13,7 @@
 #include "skin/skin_description.h"
 #include "skin/skin_keywords.h"
 #include "skin/skin_scale.h"
+#include "skin/widgets/native_window_shape.h"
 #include "skin/widgets/skin_accessible.h"
 #include "skin/widgets/skin_drop_down_window.h"
 #include "skin/widgets/skin_entry_field.h"
@@ -62,9 +63,61 @@ void SkinHostWidget::SetSkin(SkinDescription* skin) {
 
 void SkinHostWidget::ApplyShape() {
   if (!skin_) return;
-  const QRegion shape = skin_->WindowShape();
-  setMask(shape);
-  if (window() != this) window()->setMask(shape.translated(mapTo(window(), QPoint(0, 0))));
+  shape_ = skin_->WindowShape();
+  QWidget* top = window();
+  if (top != this && shapedWindow_ != top) {
+    if (shapedWindow_) shapedWindow_->removeEventFilter(this);
+    top->installEventFilter(this);
+    shapedWindow_ = top;
+  }
+  ApplyShapeAtRatio();
+}
+
+// At a fractional ratio the native window takes the exact device shape, and Qt's logical
+// masks only need to cover it (they still clip the painting and route the mouse); where
+// no native shape can be set, Qt's rounded masks are all there is.
+void SkinHostWidget::ApplyShapeAtRatio() {
+  if (!skin_) return;
+  QWidget* top = window();
+  const bool native = !ScalesRegionsExactly(devicePixelRatioF()) && CanSetNativeWindowShape();
+  const QRegion logical = native ? CoveringRegion(shape_) : shape_;
+  setMask(logical);
+  if (top != this) top->setMask(logical.translated(mapTo(top, QPoint(0, 0))));
+  nativeShape_ = native;
+  ApplyNativeShape();
+}
+
+void SkinHostWidget::ApplyNativeShape() {
+  if (!nativeShape_ || !skin_) return;
+  QWidget* top = window();
+  QWindow* handle = top->windowHandle();
+  if (!handle) return;  // set when the window is made and shown
+  const double ratio = devicePixelRatioF();
+  const QPoint offset = mapTo(top, QPoint(0, 0));
+  const QPoint deviceOffset(qRound(offset.x() * ratio), qRound(offset.y() * ratio));
+  SetNativeWindowShape(*handle, DeviceRegion(shape_, ratio).translated(deviceOffset));
+}
+
+bool SkinHostWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == shapedWindow_ && skin_) NativeWindowEvent(event->type());
+  return QWidget::eventFilter(watched, event);
+}
+
+bool SkinHostWidget::event(QEvent* event) {
+  if (isWindow() && skin_) NativeWindowEvent(event->type());
+  return QWidget::event(event);
+}
+
+// Qt sets its own mask again whenever it makes the native window, in the course of
+// showing it: the exact shape follows once the show is through. Another screen may bring
+// another ratio.
+void SkinHostWidget::NativeWindowEvent(QEvent::Type type) {
+  if (type == QEvent::Show || type == QEvent::WinIdChange) {
+    if (nativeShape_)
+      QMetaObject::invokeMethod(this, [this] { ApplyNativeShape(); }, Qt::QueuedConnection);
+  } else if (type == QEvent::ScreenChangeInternal) {
+    ApplyShapeAtRatio();
+  }
 }
 
 void SkinHostWidget::Invalidate(const QRect& rect) { update(rect); }

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -84,10 +86,15 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   void hideEvent(QHideEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   SkinDescription* skin_ = nullptr;
   QImage buffer_;
+  QRegion shape_;  // the skin's window shape, in skin pixels
+  QPointer<QWidget> shapedWindow_;  // the top-level window the shape is set on
+  bool nativeShape_ = false;  // the native window holds the exact device shape
   QTimer trackingTimer_;
   std::unique_ptr<SkinDropDownWindow> dropDown_;
   bool captured_ = false;
@@ -95,6 +102,9 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   QPoint dragOffset_;
 
   QPoint SkinPoint(const QPointF& logical) const;
+  void ApplyShapeAtRatio();
+  void ApplyNativeShape();
+  void NativeWindowEvent(QEvent::Type type);
   bool RingKey(QKeyEvent* event);
   void ForgetAccessibleElements();
   void SetRing(SkinElement* element);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The windows and the tray as a person uses them, under Xvfb with trayer as the XEmbed tray
 # host, clicked with xdotool: with "ICON HIDE" 1 the main window minimises into the tray
-# and comes back from the tray menu (a real right click); Sign out from the tray menu
+# and comes back where the user dragged it, from the tray menu (a real right click) and from
+# a click on the tray icon; Sign out from the tray menu
 # leaves the sign-in dialog waiting behind its own icon, a click on that icon brings it
 # back, and Login signs in again. The program keeps running throughout.
 # QV_E2E_SHOTS=DIR keeps the screenshots.
@@ -20,6 +21,8 @@ cd "$work/install"
 ./qvsetup set "ASK PASSWORD" 0
 
 still_running() { running || fail "the program ended ($1)"; }
+# Window $1's place on the screen, as xdotool reads it ("x,y").
+place() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*,[0-9-]*\).*/\1/p'; }
 hidden() { ! visible "$1"; }
 main_title='^QuorvinKestivane$'
 login_title='^QuorvinKestivane - Login$'
@@ -54,6 +57,8 @@ sleep 0.5
 visible "$main_title" || fail "Restore hid the main window"
 
 echo "-- minimised with ICON HIDE 1: hidden, only the tray icon stays"
+before=$(place "$main")
+[ -n "$before" ] || fail "no place for the main window"
 geometry "$main"
 xdotool mousemove $((X + 232)) $((Y + 30)) click 1  # the skin's minimise button
 until_true 5 hidden "$main_title" || fail "the main window did not hide"
@@ -61,12 +66,32 @@ sleep 1
 still_running "after minimising"
 shot minimised
 
-echo "-- Restore from the tray menu"
+echo "-- Restore from the tray menu: back where it was"
 choose_from_tray_menu "$icon" 0
 until_true 5 visible "$main_title" || fail "Restore did not bring the main window back"
 sleep 0.5
 still_running "after Restore"
 shot restored
+[ "$(place "$main")" = "$before" ] || fail "restored at $(place "$main"), hidden at $before"
+
+echo "-- dragged by an empty spot of the skin to a place of the user's"
+geometry "$main"
+xdotool mousemove $((X + 150)) $((Y + 12)) mousedown 1 sleep 0.2 \
+  mousemove_relative --sync -- -120 40 sleep 0.2 mousemove_relative -- -10 10 sleep 0.2 mouseup 1
+sleep 0.5
+[ "$(place "$main")" != "$before" ] || fail "the drag did not move the window"
+
+echo "-- a click on the tray icon restores it too, at the dragged place"
+before=$(place "$main")
+geometry "$main"
+xdotool mousemove $((X + 232)) $((Y + 30)) click 1
+until_true 5 hidden "$main_title" || fail "the main window did not hide again"
+sleep 0.5
+click_window "$icon" 1
+until_true 5 visible "$main_title" || fail "a click on the tray icon did not bring it back"
+sleep 0.5
+shot restored-by-icon
+[ "$(place "$main")" = "$before" ] || fail "restored by the icon at $(place "$main"), hidden at $before"
 
 echo "-- minimised during a call: the call and the program go on"
 ./qvctl dial 1 4155550123
