@@ -23,6 +23,8 @@ class ControlRouter {
 
   void OnFrame(ControlPeer from, const ControlFrame& frame);
   void OnPeerGone(ControlPeer peer);
+  // The session needs the peer's connection (see ManagerSession::Awaits).
+  bool Awaits(ControlPeer peer) const { return session_ && session_->Awaits(peer); }
 
   // The main window's session, from when the window is made until it goes (CloseSession).
   // A manager registered with an earlier window registers again.

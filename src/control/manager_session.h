@@ -86,6 +86,9 @@ class ManagerSession {
   bool paused() const { return paused_; }
   bool managerShowsBalance() const { return managerShowsBalance_; }
   std::optional<ControlPeer> manager() const { return manager_; }
+  // The peer is the manager or waits for a reply held back until the call ends: closing
+  // its connection would lose what it waits for.
+  bool Awaits(ControlPeer peer) const;
 
  private:
   struct HeldReply {
