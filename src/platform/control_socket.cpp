@@ -177,16 +177,20 @@ void ControlServer::Send(ControlPeer to, const ControlFrame& frame) {
   QLocalSocket& socket = *found->second->socket;
   const std::string bytes = EncodeControlFrame(frame);
   if (socket.bytesToWrite() + static_cast<qint64>(bytes.size()) > limits_.maxUnsentBytes) {
-    // Closed from the event loop: the session that sends may be in the middle of its work.
-    found->second->closing = true;
-    QTimer::singleShot(0, &context_, [this, to] {
-      CloseConnection(to, "replies left unread past " + std::to_string(limits_.maxUnsentBytes) +
-                              " bytes");
-    });
+    CloseLater(to, "replies left unread past " + std::to_string(limits_.maxUnsentBytes) + " bytes");
     return;
   }
   socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
   socket.flush();
+}
+
+void ControlServer::Disconnect(ControlPeer peer, const std::string& why) { CloseLater(peer, why); }
+
+void ControlServer::CloseLater(ControlPeer peer, const std::string& why) {
+  const auto found = connections_.find(peer);
+  if (found == connections_.end() || found->second->gone || found->second->closing) return;
+  found->second->closing = true;
+  QTimer::singleShot(0, &context_, [this, peer, why] { CloseConnection(peer, why); });
 }
 
 ControlChannel::ControlChannel(std::uint32_t windowWord, QString path, ControlLimits limits)

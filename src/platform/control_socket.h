@@ -59,6 +59,7 @@ class ControlServer : public ControlSender {
   std::size_t connectionCount() const;
 
   void Send(ControlPeer to, const ControlFrame& frame) override;
+  void Disconnect(ControlPeer peer, const std::string& why) override;
 
  private:
   struct Connection {
@@ -76,6 +77,8 @@ class ControlServer : public ControlSender {
   void ReadFrom(ControlPeer peer);
   void Drop(ControlPeer peer);
   void CloseConnection(ControlPeer peer, const std::string& why);
+  // Closed from the event loop: the session asking may be in the middle of its work.
+  void CloseLater(ControlPeer peer, const std::string& why);
 
   QString path_;
   ControlLimits limits_;

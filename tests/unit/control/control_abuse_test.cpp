@@ -193,6 +193,19 @@ TEST_F(ControlAbuseTest, APeerThatNeverReadsItsRepliesIsClosed) {
   EXPECT_EQ(AskState(), Hex(Bytes(kIdleReply)));
 }
 
+TEST_F(ControlAbuseTest, APeerThatKeepsSendingWhatIsNoRequestIsClosed) {
+  Open({});
+  auto noisy = Connect();
+  std::string frames;
+  for (int i = 0; i < 20; ++i) frames += EncodeControlFrame({999, ""});
+  Write(*noisy, frames + EncodeControlFrame(EncodeStateQuery(7)));
+  EXPECT_TRUE(PumpUntil([&] { return Closed(*noisy); }));
+  EXPECT_EQ(noisy->bytesAvailable(), 0);
+  EXPECT_EQ(trace_.Count("control: unknown code 999 ignored"), kMaxRefusedFrames);
+  EXPECT_TRUE(trace_.AnyHolds("control: 16 frames that are no request; connection closed"));
+  EXPECT_EQ(AskState(), Hex(Bytes(kIdleReply)));
+}
+
 // Another user gets no answer even where the socket's modes would let them in: the peer's
 // credentials are checked on every connection. Needs root, to run a client as "nobody".
 TEST_F(ControlAbuseTest, APeerOfAnotherUserIsRefused) {
