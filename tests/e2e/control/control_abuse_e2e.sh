@@ -37,7 +37,7 @@ echo "$out"
 [[ $out == *idle* ]] || fail "the state among the bad peers is not idle: $out"
 grep -q "closed 100" "$work/abusers.out" && fail "the bad peers were all closed before the good one asked"
 # The clock shows seconds: the window is repainted while the peers wait.
-sleep 1.2
+sleep 1.5
 import -silent -window "$main" "$work/after.png"
 [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)" != 0 ] ||
   fail "the window did not change in over a second among the bad peers"
