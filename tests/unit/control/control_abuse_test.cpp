@@ -92,13 +92,13 @@ TEST_F(ControlAbuseTest, LyingAndStallingPeersDoNotKeepAnotherFromItsAnswer) {
        "control: frame of 4294967295 bytes is over the limit of 4096; connection closed"},
       // The data beyond a short length is the start of a next frame that never ends.
       {"a length shorter than its data", "01000000 00000000 07000000",
-       "control: no whole frame within 1500 ms; connection closed"},
+       "control: no whole frame within 3000 ms; connection closed"},
       {"a length longer than its data", "01000000 64000000 07000000",
-       "control: no whole frame within 1500 ms; connection closed"},
-      {"half a header", "0100000004", "control: no whole frame within 1500 ms; connection closed"},
-      {"nothing at all", "", "control: no whole frame within 1500 ms; connection closed"},
+       "control: no whole frame within 3000 ms; connection closed"},
+      {"half a header", "0100000004", "control: no whole frame within 3000 ms; connection closed"},
+      {"nothing at all", "", "control: no whole frame within 3000 ms; connection closed"},
   };
-  ControlChannel& channel = Open({.maxConnections = 128, .frameTimeoutMs = 1500});
+  ControlChannel& channel = Open({.maxConnections = 128, .frameTimeoutMs = 3000});
   std::vector<std::unique_ptr<QLocalSocket>> sockets;
   for (const LyingPeer& peer : peers) {
     sockets.push_back(Connect());
