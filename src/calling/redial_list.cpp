@@ -1,10 +1,10 @@
 // redial_list.cpp  the redial list and its file.
 #include "calling/redial_list.h"
 
+#include <QSaveFile>
+#include <QString>
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include "base/trace_log.h"
 #include "calling/data_file_lines.h"
@@ -14,10 +14,6 @@ namespace qv {
 namespace {
 
 constexpr const char* kEmptyField = "#";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // A blank or line end inside a field would split or add lines when the file is read
 // again; dialling skips them anyway, so they are left out of the written field.
@@ -107,23 +103,30 @@ void RedialList::SaveRedialList() const {
     TraceLog(kTraceInfo, "redial list not loaded: %s kept", filePath_.c_str());
     return;
   }
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(filePath_.c_str(), "wb"));
-  if (!file) {
-    TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
-    return;
-  }
+  std::string text;
   for (const DialNumber& entry : entries_) {
     std::string number = WithoutBlanks(entry.Number());
     if (number.empty()) continue;
     std::string countryCode =
         entry.CountryCode() == DialNumber::kNoCountryCode ? "" : entry.CountryCode();
-    std::fprintf(file.get(), "%s %s %s\n", FileField(entry.Prefix()).c_str(),
-                 FileField(countryCode).c_str(), number.c_str());
+    text += FileField(entry.Prefix()) + " " + FileField(countryCode) + " " + number + "\n";
   }
-  if (std::fflush(file.get()) != 0) TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
+  // Written beside the file and renamed over it once on disk: a crash or a full disk
+  // leaves the old list or the new one, never a cut one.
+  QSaveFile file(QString::fromStdString(filePath_));
+  if (!file.open(QIODevice::WriteOnly)) {
+    TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
+    return;
+  }
+  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit())
+    TraceLog(kTraceError, "cannot write %s", filePath_.c_str());
 }
 
-void RedialList::Insert(const DialNumber& number) {
+void RedialList::Insert(const DialNumber& given) {
+  // A copy: the number may be one of the entries, which the erase below moves.
+  const DialNumber number = given;
   auto same = std::find_if(entries_.begin(), entries_.end(), [&](const DialNumber& entry) {
     return entry.Number() == number.Number();
   });

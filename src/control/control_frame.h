@@ -33,6 +33,8 @@ class ControlFrameReader {
   bool Take(std::string_view bytes);
   // A whole frame is waiting: take it with TakeFrame before feeding more.
   bool HasFrame() const { return complete_; }
+  // Part of a frame has come in and the rest is still missing.
+  bool Midway() const { return !complete_ && headerCount_ > 0; }
   ControlFrame TakeFrame();
 
   bool refused() const { return !refusal_.empty(); }

@@ -18,16 +18,24 @@ ManagerSession& ControlRouter::OpenSession(ManagerController& controller) {
 void ControlRouter::CloseSession() { session_.reset(); }
 
 void ControlRouter::OnFrame(ControlPeer from, const ControlFrame& frame) {
+  if (!Admit(from, frame)) return;
   if (session_) session_->OnFrame(from, frame);
   else AnswerSignedOut(from, frame);
 }
 
+bool ControlRouter::Admit(ControlPeer from, const ControlFrame& frame) {
+  if (CheckRequest(frame)) return true;
+  if (++refused_[from] == kMaxRefusedFrames)
+    sender_.Disconnect(from, std::to_string(kMaxRefusedFrames) + " frames that are no request");
+  return false;
+}
+
 void ControlRouter::OnPeerGone(ControlPeer peer) {
+  refused_.erase(peer);
   if (session_) session_->OnPeerGone(peer);
 }
 
 void ControlRouter::AnswerSignedOut(ControlPeer from, const ControlFrame& frame) {
-  if (!CheckRequest(frame)) return;
   switch (frame.code) {
     case kControlStateQuery:
       sender_.Send(from, EncodeStateReply(windowWord_, kStateSignedOut));

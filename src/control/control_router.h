@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "control/manager_session.h"
 
 namespace qv {
+
+// Frames that are no request (unknown code, data too short) one connection may send before
+// it is closed: a peer that keeps at it would otherwise fill the trace log.
+inline constexpr int kMaxRefusedFrames = 16;
 
 class ControlRouter {
  public:
@@ -23,6 +28,8 @@ class ControlRouter {
 
   void OnFrame(ControlPeer from, const ControlFrame& frame);
   void OnPeerGone(ControlPeer peer);
+  // The session needs the peer's connection (see ManagerSession::Awaits).
+  bool Awaits(ControlPeer peer) const { return session_ && session_->Awaits(peer); }
 
   // The main window's session, from when the window is made until it goes (CloseSession).
   // A manager registered with an earlier window registers again.
@@ -43,11 +50,14 @@ class ControlRouter {
 
  private:
   void AnswerSignedOut(ControlPeer from, const ControlFrame& frame);
+  // False, counting the refusal, when the frame is no request.
+  bool Admit(ControlPeer from, const ControlFrame& frame);
 
   ControlSender& sender_;
   std::uint32_t windowWord_;
   std::unique_ptr<ManagerSession> session_;
   std::optional<KeptDial> kept_;
+  std::map<ControlPeer, int> refused_;
 };
 
 }  // namespace qv

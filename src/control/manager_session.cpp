@@ -194,6 +194,11 @@ void ManagerSession::SendBalance() {
   if (manager_) sender_.Send(*manager_, EncodeBalanceMessage(kManagerBalance, controller_.Balance()));
 }
 
+bool ManagerSession::Awaits(ControlPeer peer) const {
+  return manager_ == peer ||
+         std::any_of(held_.begin(), held_.end(), [peer](const HeldReply& r) { return r.peer == peer; });
+}
+
 void ManagerSession::OnPeerGone(ControlPeer peer) {
   if (manager_ == peer) manager_.reset();
   std::erase_if(held_, [peer](const HeldReply& r) { return r.peer == peer; });

@@ -20,6 +20,11 @@ class ControlSender {
   virtual ~ControlSender() = default;
   // Drops the frame quietly when the peer has gone.
   virtual void Send(ControlPeer to, const ControlFrame& frame) = 0;
+  // Closes the peer's connection once the work in hand is done, with `why` in the trace.
+  virtual void Disconnect(ControlPeer peer, const std::string& why) {
+    (void)peer;
+    (void)why;
+  }
 };
 
 // The main window as the session needs it. Everything runs on the UI thread.
@@ -86,6 +91,9 @@ class ManagerSession {
   bool paused() const { return paused_; }
   bool managerShowsBalance() const { return managerShowsBalance_; }
   std::optional<ControlPeer> manager() const { return manager_; }
+  // The peer is the manager or waits for a reply held back until the call ends: closing
+  // its connection would lose what it waits for.
+  bool Awaits(ControlPeer peer) const;
 
  private:
   struct HeldReply {

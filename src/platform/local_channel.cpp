@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -18,13 +19,22 @@ namespace {
 
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kStarterSignal[] = "started\n";
+// Both sides say their one line at once; a peer that says nothing is not waited on.
+constexpr int kLineTimeoutMs = 5000;
+
+void CloseWhenSilent(QLocalSocket* socket) {
+  QTimer::singleShot(kLineTimeoutMs, socket, [socket] { socket->abort(); });
+}
 
 }  // namespace
 
 // Listens on `path` unless a live copy answers there. Qt's listen() replaces an existing
 // socket file, so the probe comes first, and a short lock makes probe-then-listen atomic
 // between two copies started together. A socket nobody answers on is a crashed copy's.
-std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path) {
+std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int backlog) {
+  // In a folder another user holds or may enter, that user could put a socket of their own
+  // in our place, or take the lock; nothing is served from there.
+  if (!FolderIsPrivate(QFileInfo(path).absolutePath())) return nullptr;
   QLockFile claim(path + ".lock");
   if (!claim.tryLock(2000)) return nullptr;
   QLocalSocket probe;
@@ -33,6 +43,7 @@ std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path) {
   QLocalServer::removeServer(path);
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
+  server->setMaxPendingConnections(backlog);
   if (!server->listen(path)) return nullptr;
   return server;
 }
@@ -45,6 +56,12 @@ QString LocalChannelPath(const QString& name) {
   QDir().mkpath(folder);
   ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
   return folder + "/" + name;
+}
+
+bool FolderIsPrivate(const QString& folder) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
 bool PeerIsSameUser(const QLocalSocket& socket) {
@@ -70,6 +87,7 @@ bool SingleInstanceLock::Acquire() {
         socket->abort();
         continue;
       }
+      CloseWhenSilent(socket);
       QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Answer(socket); });
       if (socket->bytesAvailable()) Answer(socket);
     }
@@ -133,6 +151,7 @@ bool StarterListener::Listen() {
         socket->abort();
         continue;
       }
+      CloseWhenSilent(socket);
       auto read = [this, socket] {
         if (!socket->canReadLine() || socket->readLine(64) != kStarterSignal) return;
         signalled_ = true;

@@ -15,8 +15,13 @@ namespace qv {
 QString LocalChannelPath(const QString& name);
 
 // Listens on `path` (owner-only) unless a live server answers there; a socket file left by
-// a crashed process is taken over. Nullptr when another holds it or listening fails.
-std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path);
+// a crashed process is taken over. Nullptr when another holds it, when the folder it lies in
+// is not this user's own and closed to others, or when listening fails. `backlog` peers may
+// wait to be accepted.
+std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int backlog = 30);
+
+// True when `folder` is a real folder (no link) of this user that no one else may enter.
+bool FolderIsPrivate(const QString& folder);
 
 // True when the process at the other end runs as this user.
 bool PeerIsSameUser(const QLocalSocket& socket);

@@ -1,6 +1,7 @@
 // profile_store.cpp  registry semantics (scopes, access-denied fall-back) over files.
 #include "settings/profile_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,8 +210,17 @@ int ProfileStore::WriteText(Root root, const std::string& key, const std::string
   auto write = [&](const std::optional<Location>& where, bool userScope) -> int {
     if (!where || !EnsureFolder(where->file, userScope)) return 0;
     if (where->autostart) return WriteAutostart(where->file, name, text) ? 1 : 0;
+    // QSettings writes a new file beside the old one and renames it over, so a crash leaves
+    // the old values or the new ones; the new file takes the old one's mode. A first user
+    // profile is made private before anything is written, so it never stands readable.
+    if (userScope && !QFileInfo::exists(where->file)) {
+      const int fd = ::open(QFile::encodeName(where->file).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+      if (fd >= 0) ::close(fd);
+    }
     {
       QSettings settings(where->file, QSettings::IniFormat);
+      settings.setAtomicSyncRequired(true);
       settings.setValue(EncodeValueName(name), QString::fromStdString(text));
       settings.sync();
       if (settings.status() != QSettings::NoError) return 0;
@@ -227,6 +237,7 @@ int ProfileStore::DeleteValue(Root root, const std::string& key, const std::stri
     if (!where || !QFileInfo::exists(where->file)) return 0;
     if (where->autostart) return QFile::remove(where->file) ? 1 : 0;
     QSettings settings(where->file, QSettings::IniFormat);
+    settings.setAtomicSyncRequired(true);
     const QString encoded = EncodeValueName(name);
     if (!settings.contains(encoded)) return 0;
     settings.remove(encoded);

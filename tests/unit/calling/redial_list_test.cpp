@@ -78,6 +78,14 @@ TEST_F(RedialListTest, SameNumberTwiceLeavesOneEntryAtTheNewestPlace) {
   EXPECT_EQ(ReadFile(), "011 1 777\n011 1 555\n");
 }
 
+TEST_F(RedialListTest, AnEntryOfTheListItselfMovesToTheNewestPlace) {
+  Load();
+  for (const char* n : {"111", "222", "333"}) list.AddToRedialList(DialNumber("011", "1", n));
+  list.AddToRedialList(list.Entries()[1]);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"111", "333", "222"}));
+  EXPECT_EQ(ReadFile(), "011 1 111\n011 1 333\n011 1 222\n");
+}
+
 TEST_F(RedialListTest, RedialCountDropsTheOldest) {
   temp.profile.SetRedialCount(3);
   Load();
