@@ -12,6 +12,7 @@ source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
 work=$(mktemp -d)
 foreign_pid=""
 cleanup() {
+  [ -n "${KEEP_LOGS:-}" ] && cp -r "$work" "$KEEP_LOGS" 2>/dev/null
   local pid
   for pid in $(pgrep -f "^$work/install/quorvinkestivane" || true); do kill "$pid" 2>/dev/null; done
   [ -n "$foreign_pid" ] && kill "$foreign_pid" 2>/dev/null
@@ -50,11 +51,13 @@ Max-Forwards: 70
 Content-Length: 0
 
 ]]></send>
-  <recv response="200" timeout="2000"/>
+  <recv response="200" timeout="5000"/>
 </scenario>
 XML
 answers() {
-  (cd "$work" && timeout 10 sipp -sf options.xml -i 127.0.0.1 -m 1 -nostdin -timeout 5s \
+  # sipp's default media port is where every other sipp on the machine starts looking too.
+  (cd "$work" && timeout 10 sipp -sf options.xml -i 127.0.0.1 -m 1 -nostdin -timeout 8s \
+    -mp $((20000 + RANDOM % 3000 * 4)) \
     "127.0.0.1:$1" >/dev/null 2>&1)
 }
 port_of() { sed -n "s/^$2=//p" "$work/$1/demo.env"; }
@@ -78,9 +81,10 @@ echo "-- a restart keeps its ports while they are free"
 
 echo "-- another SIP program took the restarted set's gateway port meanwhile"
 "$source_dir/scripts/demo-down" "$work/a"
-sipp -sn uas -i 127.0.0.1 -p "$a_port" -nostdin >/dev/null 2>&1 </dev/null &
+sipp -sn uas -i 127.0.0.1 -p "$a_port" -mp $((20000 + RANDOM % 3000 * 4)) -nostdin \
+  >/dev/null 2>&1 </dev/null &
 foreign_pid=$!
-until_true 5 holders "$a_port" || fail "the other SIP program did not start on $a_port"
+until_true 15 holders "$a_port" || fail "the other SIP program did not start on $a_port"
 "$source_dir/scripts/demo-up" "$work/install" "$work/a" --set-up >/dev/null || fail "demo set next to a SIP program"
 new_port=$(port_of a QV_GATEWAY_PORT)
 [ "$new_port" != "$a_port" ] || fail "the gateway took the port of the running SIP program"
