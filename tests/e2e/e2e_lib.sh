@@ -8,6 +8,9 @@
 #   e2e_install STAGE            # a private copy of STAGE in $work/install, tracing on
 #   e2e_demo_up [demo-up options]  # the demo set for that install, which counts as set up
 #                                  # (no first-run wizards); sources demo.env
+#   e2e_demo_account STAGE       # both of these with the demo account remembered, then in
+#                                # $work/install with calls going without the password prompt
+#   e2e_known_open_network       # the network counts as detected open: no detection runs
 #
 # A script adds its own clean-up with e2e_on_exit 'command'.
 
@@ -59,6 +62,20 @@ e2e_demo_up() {
   . "$work/demo/demo.env"
 }
 
+e2e_demo_account() {
+  e2e_install "$1"
+  e2e_demo_up --remember demo demo1234
+  cd "$work/install"
+  # The password was given at sign-in and remembered.
+  ./qvsetup set "ASK PASSWORD" 0
+}
+
+e2e_known_open_network() {
+  ./qvsetup set "NETWORK DETECT" 100
+  ./qvsetup set "NETWORK TYPE" 0
+  ./qvsetup set "ORG NETWORK TYPE" 0
+}
+
 fail() {
   echo "FAIL: $*"
   import -window root "$shots/failure.png" 2>/dev/null || true
@@ -93,6 +110,11 @@ e2e_start_tray() {
   e2e_on_exit 'kill "$e2e_tray_pid" 2>/dev/null'
 }
 
+# Sets $main to the signed-in main window, when it is on screen.
+find_main_window() {
+  main=$(xdotool search --onlyvisible --name '^QuorvinKestivane$' | head -n 1)
+  [ -n "$main" ]
+}
 running() { pgrep -f "$work/install/quorvinkestivane" >/dev/null; }
 trace_count() { grep -c -- "$1" log/trace.txt || true; }
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }

@@ -8,11 +8,7 @@ stage=$1
 source "$(dirname "$0")/../e2e_lib.sh"
 e2e_under_xvfb "$@"
 e2e_begin
-e2e_install "$stage"
-e2e_demo_up --remember demo demo1234
-cd "$work/install"
-# The password was given at sign-in and remembered: calls go without the prompt.
-./qvsetup set "ASK PASSWORD" 0
+e2e_demo_account "$stage"
 
 echo "-- signed in through the launcher"
 ./qvkestu || fail "launcher ended with $?"

@@ -46,9 +46,7 @@ e2e_on_exit 'kill_far_end'
 e2e_demo_up --service-only --gateway "127.0.0.1:$port" --remember demo demo1234
 cd "$work/install"
 # The network is known (type 0: plain UDP), so no detection runs; the password is remembered.
-./qvsetup set "NETWORK DETECT" 100
-./qvsetup set "NETWORK TYPE" 0
-./qvsetup set "ORG NETWORK TYPE" 0
+e2e_known_open_network
 ./qvsetup set "ASK PASSWORD" 0
 ./qvsetup set "CALL WAIT" 1
 # The program's fixed incoming port moves to one of this test's own.
@@ -57,7 +55,6 @@ mkdir -p data/engine
 printf '[qvusvscp]\nlisten_port=%s\n' "$listen" > data/engine/engine.rc
 
 main=""
-find_main_window() { main=$(xdotool search --onlyvisible --name '^QuorvinKestivane$' | head -n 1); [ -n "$main" ]; }
 mark=0
 traced_since_mark() { tail -n +$((mark + 1)) log/trace.txt | grep -q -- "$1"; }
 set_mark() { mark=$(wc -l < log/trace.txt); }

@@ -40,12 +40,9 @@ service_up() {  # gateway port the service announces
 service_up "$QV_GATEWAY_PORT"
 cd "$work/install"
 # The network is known (type 0: plain UDP), so no detection runs against other ports.
-./qvsetup set "NETWORK DETECT" 100
-./qvsetup set "NETWORK TYPE" 0
-./qvsetup set "ORG NETWORK TYPE" 0
+e2e_known_open_network
 
 main=""
-find_main_window() { main=$(xdotool search --onlyvisible --name '^QuorvinKestivane$' | head -n 1); [ -n "$main" ]; }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 
 start_program() {

@@ -27,10 +27,7 @@ holder=$!
 e2e_on_exit 'kill "$holder" 2>/dev/null'
 held() { ss -Hlun 'sport = :5060' | grep -q .; }
 until_true 5 held || { echo "FAIL: could not hold 5060"; exit 1; }
-e2e_install "$stage"
-e2e_demo_up --remember demo demo1234
-cd "$work/install"
-./qvsetup set "ASK PASSWORD" 0
+e2e_demo_account "$stage"
 
 echo "-- signed in while 5060 is taken"
 ./qvkestu || fail "launcher ended with $?"

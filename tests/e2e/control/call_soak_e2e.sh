@@ -15,13 +15,8 @@ max_rss_growth_kb=${QV_SOAK_MAX_RSS_KB:-16384}
 source "$(dirname "$0")/../e2e_lib.sh"
 e2e_under_xvfb "$@"
 e2e_begin
-e2e_install "$stage"
-e2e_demo_up --remember demo demo1234
-cd "$work/install"
-./qvsetup set "ASK PASSWORD" 0
-./qvsetup set "NETWORK DETECT" 100
-./qvsetup set "NETWORK TYPE" 0
-./qvsetup set "ORG NETWORK TYPE" 0
+e2e_demo_account "$stage"
+e2e_known_open_network
 
 ./qvkestu || fail "launcher ended with $?"
 until_true 20 ./qvctl state || fail "the control socket does not answer"

@@ -9,20 +9,14 @@ stage=$1
 source "$(dirname "$0")/../e2e_lib.sh"
 e2e_under_xvfb "$@"
 e2e_begin
-e2e_install "$stage"
-e2e_demo_up --remember demo demo1234
-cd "$work/install"
-./qvsetup set "ASK PASSWORD" 0
-./qvsetup set "NETWORK DETECT" 100
-./qvsetup set "NETWORK TYPE" 0
-./qvsetup set "ORG NETWORK TYPE" 0
+e2e_demo_account "$stage"
+e2e_known_open_network
 abusers="$source_dir/tests/e2e/control/control_abusers.py"
 socket="$XDG_RUNTIME_DIR/quorvinkestivane/control"
 
 ./qvkestu || fail "launcher ended with $?"
 until_true 20 ./qvctl state || fail "the control socket does not answer"
 main=""
-find_main_window() { main=$(xdotool search --onlyvisible --name '^QuorvinKestivane$' | head -n 1); [ -n "$main" ]; }
 until_true 20 find_main_window || fail "no main window"
 ./qvctl state | grep -q idle || fail "not idle after sign-in"
 

@@ -12,10 +12,7 @@ e2e_under_xvfb "$@"
 e2e_begin
 scenarios="$source_dir/demo/gateway"
 
-e2e_install "$stage"
-e2e_demo_up --remember demo demo1234
-cd "$work/install"
-./qvsetup set "ASK PASSWORD" 0
+e2e_demo_account "$stage"
 ./qvsetup set "CALL WAIT" 1
 ./qvsetup set "DND" 1
 # The program's fixed incoming port moves to one of this test's own.

@@ -13,10 +13,7 @@ stage=$1
 source "$(dirname "$0")/../e2e_lib.sh"
 e2e_under_xvfb "$@"
 e2e_begin
-e2e_install "$stage"
-e2e_demo_up --remember demo demo1234
-cd "$work/install"
-./qvsetup set "ASK PASSWORD" 0
+e2e_demo_account "$stage"
 dead=$(free_port)
 
 detector() { echo "<detector><ip>127.0.0.1</ip><ip2>127.0.0.2</ip2><port>$1</port></detector>"; }

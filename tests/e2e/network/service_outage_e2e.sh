@@ -10,17 +10,10 @@ stage=$1
 source "$(dirname "$0")/../e2e_lib.sh"
 e2e_under_xvfb "$@"
 e2e_begin
-e2e_install "$stage"
-e2e_demo_up --remember demo demo1234
-cd "$work/install"
-./qvsetup set "ASK PASSWORD" 0
-# The network is known: no detection runs.
-./qvsetup set "NETWORK DETECT" 100
-./qvsetup set "NETWORK TYPE" 0
-./qvsetup set "ORG NETWORK TYPE" 0
+e2e_demo_account "$stage"
+e2e_known_open_network
 
 main=""
-find_main_window() { main=$(xdotool search --onlyvisible --name '^QuorvinKestivane$' | head -n 1); [ -n "$main" ]; }
 other_window() { xdotool search --onlyvisible --name '^QuorvinKestivane$' | grep -vqx "$main"; }
 requests() { curl -s --noproxy '*' "http://127.0.0.1:$QV_DEMO_HTTP_PORT/demo/requests"; }
 mark=0
