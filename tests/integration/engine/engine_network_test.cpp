@@ -59,20 +59,26 @@ TEST(EngineNetworkTest, ADeadDetectorClassifiesNothing) {
   EXPECT_EQ(Detect(engine, UnusedUdpPort()), 5);
 }
 
+// A TCP listener on a free loopback port; `port` gets the port.
+int ListenOnLoopbackTcp(std::uint16_t& port) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(listener, 4);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return listener;
+}
+
 // A STUN server over TCP only (its UDP port is dead): answers one binding request with the
 // address the connection came from.
 class TcpOnlyStunServer {
  public:
   TcpOnlyStunServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopbackTcp(port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~TcpOnlyStunServer() {
@@ -128,15 +134,7 @@ class RedirectingSocksProxy {
  public:
   RedirectingSocksProxy(std::uint16_t redirectTo, std::string user, std::string password)
       : redirectTo_(redirectTo), user_(std::move(user)), password_(std::move(password)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopbackTcp(port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~RedirectingSocksProxy() {
