@@ -6,6 +6,7 @@ if(QV_WERROR)
   list(APPEND QV_WARNINGS -Werror)
 endif()
 set(QV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+set(QV_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 
 # Libraries that must stay free of widgets, curl and liblinphone.
 set(QV_FORBIDDEN_IN_LOGIC Qt6::Widgets CURL::libcurl linphone++ linphone)
@@ -23,6 +24,10 @@ function(qv_target_defaults target)
   if(QV_SANITIZE)
     target_compile_options(${target} PRIVATE ${QV_SANITIZER_FLAGS})
     target_link_options(${target} PRIVATE ${QV_SANITIZER_FLAGS})
+  endif()
+  if(QV_TSAN)
+    target_compile_options(${target} PRIVATE ${QV_TSAN_FLAGS})
+    target_link_options(${target} PRIVATE ${QV_TSAN_FLAGS})
   endif()
 endfunction()
 

@@ -1,0 +1,177 @@
+# Precompiled headers for every target of the project, chosen from what each target links:
+# the standard library always, Qt's core, gui and widget headers where the target can see
+# them, GoogleTest in tests. Parsing these headers is most of the compile time of a small
+# source file. qv_precompile_all() runs once at the end of the top-level CMakeLists, so
+# targets added anywhere get theirs without a line of their own.
+#
+# QV_PCH is off by default under ccache: ccache cannot cache a compile that reads a
+# precompiled header unless its sloppiness is relaxed.
+set(qv_pch_default ON)
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(qv_pch_default OFF)
+endif()
+option(QV_PCH "Compile with precompiled headers" ${qv_pch_default})
+
+# Targets with fewer C++ sources compile faster without a header of their own.
+set(QV_PCH_MIN_SOURCES 3)
+
+set(QV_PCH_STD <algorithm> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <optional> <string> <vector>)
+set(QV_PCH_QT_CORE <QByteArray> <QCoreApplication> <QDir> <QFile> <QObject> <QString>
+    <QStringList> <QTemporaryDir> <QTimer>)
+set(QV_PCH_QT_GUI <QImage> <QPainter>)
+set(QV_PCH_QT_WIDGETS <QApplication> <QCheckBox> <QComboBox> <QDialog> <QLabel> <QLineEdit>
+    <QPushButton> <QVBoxLayout> <QWidget>)
+set(QV_PCH_GTEST <gtest/gtest.h>)
+
+# Appends to `out` every target name `target` links, directly or through other targets.
+function(qv_linked_closure target out)
+  set(seen ${${out}})
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      set(current ${aliased})
+    endif()
+    set(links)
+    get_target_property(imported ${current} IMPORTED)
+    get_target_property(type ${current} TYPE)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link ${links})
+      # $<LINK_ONLY:x> and similar wrappers name a target all the same.
+      string(REGEX REPLACE "^\\$<[A-Z_]+:([^>]+)>$" "\\1" link "${link}")
+      if(link MATCHES "^\\$<" OR link IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${link})
+      list(APPEND pending ${link})
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The group of targets that can share one precompiled header: the same headers and the same
+# compile options. Targets without Qt keep a header of their own (their position-independent
+# flags differ between programs and libraries).
+function(qv_precompile target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+    return()
+  endif()
+  get_target_property(imported ${target} IMPORTED)
+  get_target_property(existing ${target} PRECOMPILE_HEADERS)
+  get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(skip ${target} QV_NO_PCH)
+  if(imported OR existing OR reused OR skip OR target MATCHES "^qv_pch_")
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(cxx_sources 0)
+  foreach(source ${sources})
+    if(source MATCHES "\\.(cpp|cc|cxx)$")
+      math(EXPR cxx_sources "${cxx_sources} + 1")
+    endif()
+  endforeach()
+  if(cxx_sources LESS QV_PCH_MIN_SOURCES)
+    return()
+  endif()
+
+  set(closure)
+  qv_linked_closure(${target} closure)
+  set(headers ${QV_PCH_STD})
+  set(qt none)
+  if("Qt6::Core" IN_LIST closure)
+    list(APPEND headers ${QV_PCH_QT_CORE})
+    set(qt core)
+  endif()
+  if("Qt6::Gui" IN_LIST closure)
+    list(APPEND headers ${QV_PCH_QT_GUI})
+    set(qt gui)
+  endif()
+  if("Qt6::Widgets" IN_LIST closure)
+    list(APPEND headers ${QV_PCH_QT_WIDGETS})
+    set(qt widgets)
+  endif()
+  set(gtest OFF)
+  if("GTest::gtest" IN_LIST closure OR "GTest::GTest" IN_LIST closure)
+    list(APPEND headers ${QV_PCH_GTEST})
+    set(gtest ON)
+  endif()
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  # GCC 12 reports std::string's inlined copies as out of bounds when <string> comes from
+  # a precompiled header (the same code without one is clean).
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<COMPILE_LANGUAGE:CXX>>:-Wno-array-bounds;-Wno-stringop-overflow>)
+  if(qt STREQUAL "none")
+    target_precompile_headers(${target} PRIVATE ${headers})
+    return()
+  endif()
+
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(NOT options)
+    set(options "")
+  endif()
+  string(MD5 key "${qt};${gtest};${options}")
+  string(SUBSTRING ${key} 0 8 key)
+  set(donor qv_pch_${qt}_${key})
+  if(NOT TARGET ${donor})
+    # The donor compiles an empty file with only what every member defines: Qt's core
+    # macros (and GoogleTest's), the same options; the other modules' headers are only
+    # found, their QT_*_LIB macros appear in none of the headers.
+    add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/qv_pch_anchor.cpp)
+    target_link_libraries(${donor} PRIVATE Qt6::Core)
+    if(gtest)
+      target_link_libraries(${donor} PRIVATE GTest::gtest)
+    endif()
+    if(qt STREQUAL "gui" OR qt STREQUAL "widgets")
+      target_include_directories(${donor} SYSTEM PRIVATE
+        $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
+    if(qt STREQUAL "widgets")
+      target_include_directories(${donor} SYSTEM PRIVATE
+        $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
+    if(options)
+      target_compile_options(${donor} PRIVATE ${options})
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${headers})
+  endif()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+endfunction()
+
+# Every target defined in `dir` and its subfolders.
+function(qv_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child ${children})
+    set(more)
+    qv_collect_targets(${child} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(qv_precompile_all)
+  if(NOT QV_PCH)
+    return()
+  endif()
+  set(targets)
+  qv_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    qv_precompile(${target})
+  endforeach()
+endfunction()
