@@ -17,6 +17,7 @@
 #include "qt_application_environment.h"
 #include "scripted_network.h"
 #include "service_test_support.h"
+#include "unit/dialogs/dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -66,6 +67,28 @@ class NetworkWizardTest : public ::testing::Test {
   int helpOpened = 0;
   NetworkWizard wizard{service, engine, profile, [this] { ++helpOpened; }};
 };
+
+TEST_F(NetworkWizardTest, EveryControlOfEveryPageAndEveryButtonHasAnAccessibleName) {
+  wizard.show();
+  for (int page = NetworkWizard::kTestPage; page <= NetworkWizard::kCompletePage; ++page)
+    NextTo(page);
+  EXPECT_EQ(testing_support::UnnamedControls(wizard), std::vector<std::string>{});
+  for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton,
+                                      QWizard::FinishButton, QWizard::CancelButton,
+                                      QWizard::HelpButton})
+    EXPECT_FALSE(testing_support::SpokenName(wizard.button(which)).empty()) << which;
+}
+
+TEST_F(NetworkWizardTest, TabFollowsTheReadingOrderOfTheTestPageWithTheProxyFields) {
+  service.builtInPlain = {FailedWith(407)};
+  wizard.show();
+  NextTo(NetworkWizard::kTestPage);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Control<QLineEdit>(1033)->isVisible(); }, 5000));
+  const std::vector<std::string> order = {"Try again", "Connection test steps",
+                                          "Proxy user ID", "Proxy password", "Back", "Next",
+                                          "Cancel", "Help", "Try again"};
+  EXPECT_EQ(testing_support::TabWalk(Control<QPushButton>(1121), order.size()), order);
+}
 
 TEST_F(NetworkWizardTest, WalksThroughTheFourPagesAndFinishStoresTheDetectedType) {
   profile.SetNetworkType(4);
