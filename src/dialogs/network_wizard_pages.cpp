@@ -2,6 +2,7 @@
 // draw on.
 #include "dialogs/network_wizard_pages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -51,6 +52,13 @@ void Release(QWidget* page) {
   page->releaseKeyboard();
   page->releaseMouse();
   QApplication::restoreOverrideCursor();
+}
+
+// The page's buttons were disabled or hidden while it worked, so the focus moved on, to
+// "Back" at worst; Enter then went back. It belongs on Next: the text says to click it.
+void FocusNext(QWizard* wizard, QWizardPage* page) {
+  if (!wizard || wizard->currentPage() != page) return;
+  if (QAbstractButton* next = wizard->button(QWizard::NextButton)) next->setFocus();
 }
 
 }  // namespace
@@ -150,6 +158,7 @@ void ConnectionTestPage::BeginBusy() {
 void ConnectionTestPage::EndBusy() {
   tryAgain_->setEnabled(true);
   Release(this);
+  FocusNext(wizard(), this);  // the proxy fields take it when they are shown
 }
 
 void ConnectionTestPage::ClearLines() { list_->clear(); }
@@ -245,6 +254,7 @@ void NetworkDetectionPage::EndBusy(int type) {
   progress_->setValue(0);
   find_->show();
   Release(this);
+  FocusNext(wizard(), this);
   if (type >= 0 && type < 6) radio_[static_cast<std::size_t>(type)]->setChecked(true);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,23 @@ TEST_F(NetworkWizardTest, TabFollowsTheReadingOrderOfTheTestPageWithTheProxyFiel
                                           "Proxy user ID", "Proxy password", "Back", "Next",
                                           "Cancel", "Help", "Try again"};
   EXPECT_EQ(testing_support::TabWalk(Control<QPushButton>(1121), order.size()), order);
+}
+
+TEST_F(NetworkWizardTest, AfterTheTestAndTheDetectionEnterGoesOn) {
+  wizard.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+  NextTo(NetworkWizard::kTestPage);
+  QTRY_COMPARE(service.sent.size(), std::size_t{2});
+  QTRY_VERIFY(Control<QLabel>(1126)->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), wizard.button(QWizard::NextButton))
+      << testing_support::SpokenName(QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(wizard.currentId(), NetworkWizard::kDetectionPage);
+  QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(1093)->isVisible(), 15000);
+  EXPECT_EQ(QApplication::focusWidget(), wizard.button(QWizard::NextButton))
+      << testing_support::SpokenName(QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(wizard.currentId(), NetworkWizard::kCompletePage);
 }
 
 TEST_F(NetworkWizardTest, WalksThroughTheFourPagesAndFinishStoresTheDetectedType) {
