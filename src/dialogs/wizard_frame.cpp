@@ -1,4 +1,4 @@
-// wizard_texts.cpp  Qt's own button words would stay English: no Qt translation is loaded.
+// wizard_frame.cpp  Qt's own button words would stay English: no Qt translation is loaded.
 #include "dialogs/wizard_frame.h"
 
 #include <QAbstractButton>
