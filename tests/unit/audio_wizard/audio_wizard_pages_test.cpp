@@ -21,6 +21,7 @@
 #include "dialogs/audio_wizard_widgets.h"
 #include "fixtures/trace_folder.h"
 #include "platform/window_messages.h"
+#include "qt_application_environment.h"
 #include "scripted_wave.h"
 #include "settings/credential_protection.h"
 #include "settings/profile.h"
@@ -33,17 +34,8 @@ namespace {
 using testing_support::ScriptedWave;
 using testing_support::TraceFolder;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "audio_wizard_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class AudioWizardPages : public ::testing::Test {
  protected:
-  AudioWizardPages() { App(); }
 
   void SetUp() override {
     wave.play = {{200, "PulseAudio: Sink"}, {0, "ALSA: Card"}, {1, "ALSA: Other"}};
