@@ -8,6 +8,7 @@
 #include "base/string_table.h"
 #include "base/trace_log.h"
 #include "dialogs/audio_wizard_pages.h"
+#include "dialogs/wizard_frame.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/window_messages.h"
 #include "service/account_pages.h"
@@ -32,6 +33,9 @@ AudioWizard::AudioWizard(QWidget* parent, const AudioWizardParts& parts, CWaveCt
   setWindowIcon(ProgramIcon());
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::NoBackButtonOnStartPage, false);
+  // Help at the end of the row, as in the network wizard: Tab then reaches it last.
+  setOption(QWizard::HelpButtonOnRight, true);
+  NameWizardButtons(*this);
   setPage(kWelcome, new WelcomePage(*this));
   setPage(kDevices, new DevicePage(*this));
   setPage(kPlayback, new PlaybackPage(*this));
@@ -70,6 +74,11 @@ void AudioWizard::done(int result) {
   if (auto* shown = dynamic_cast<AudioWizardPage*>(page(shownPage_))) shown->Leave();
   StopWorkers();
   QWizard::done(result);
+}
+
+void AudioWizard::showEvent(QShowEvent* event) {
+  QWizard::showEvent(event);
+  FitWizardToPages(*this);
 }
 
 // Volume news reaches the wizard as well as the pages; the current page decides.

@@ -39,6 +39,7 @@ class AudioWizard : public QWizard {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void PageChanged(int id);

@@ -19,6 +19,7 @@
 #include "dialogs/audio_wizard_dialog.h"
 #include "dialogs/audio_wizard_voice_check.h"
 #include "dialogs/audio_wizard_widgets.h"
+#include "dialogs/wizard_frame.h"
 #include "platform/window_messages.h"
 #include "service/account_pages.h"
 
@@ -29,17 +30,13 @@ QString Text(int id) { return QString::fromStdString(LoadString(id)); }
 
 // The pages' static texts.
 QFont PageFont() {
-  QFont font("MS Sans Serif");
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
+  QFont font = WizardFont("MS Sans Serif", 11);
   font.setWeight(QFont::Normal);
   return font;
 }
 
 QFont HeadingFont() {
-  QFont font("Arial");
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(16);
+  QFont font = WizardFont("Arial", 16);
   font.setBold(true);
   return font;
 }
@@ -82,6 +79,7 @@ AudioWizardPage::AudioWizardPage(AudioWizard& wizard, int templateId, int titleS
     bold.setBold(true);
     bold.setPixelSize(13);
     title->setFont(bold);
+    title->setWordWrap(true);
     content_->addWidget(title);
     content_->addSpacing(6);
   }
@@ -95,34 +93,39 @@ QLabel* AudioWizardPage::AddText(const QString& text) {
 }
 
 WelcomePage::WelcomePage(AudioWizard& wizard) : AudioWizardPage(wizard, 137, 119) {
-  auto* heading = Named(new QLabel(QStringLiteral("Welcome to Quorvin"), this), 1108);
+  auto* heading = Named(new QLabel(tr("Welcome to Quorvin"), this), 1108);
   heading->setFont(HeadingFont());
+  heading->setWordWrap(true);
   content()->addWidget(heading);
   content()->addSpacing(10);
-  AddText(QStringLiteral(
-      "This wizard helps you choose the sound devices for your calls and set their "
-      "volumes.\n\nYou will hear a test sound through your speakers or headset and see "
-      "how loud your microphone picks up your voice.\n\nMake sure your speakers or "
-      "headset and your microphone are connected, then click Next."));
+  AddText(tr("This wizard helps you choose the sound devices for your calls and set their "
+             "volumes.\n\nYou will hear a test sound through your speakers or headset and see "
+             "how loud your microphone picks up your voice.\n\nMake sure your speakers or "
+             "headset and your microphone are connected, then click Next."));
   content()->addStretch(1);
 }
 
 DevicePage::DevicePage(AudioWizard& wizard) : AudioWizardPage(wizard, 142, 120) {
-  AddText(QStringLiteral("Select the devices you want to use for your calls."));
-  AddText(QStringLiteral("Sound Playback"));
+  AddText(tr("Select the devices you want to use for your calls."));
+  QLabel* playLabel = AddText(tr("Sound Playback"));
   play_ = Named(new QComboBox(this), kPlayList);
+  playLabel->setBuddy(play_);
   content()->addWidget(play_);
-  AddText(QStringLiteral("Sound Recording"));
+  QLabel* recordLabel = AddText(tr("Sound Recording"));
   record_ = Named(new QComboBox(this), kRecordList);
+  recordLabel->setBuddy(record_);
   content()->addWidget(record_);
   message_ = Named(AddText(QString()), kMessage);
   message_->setMinimumHeight(34);
-  handsetBox_ = Named(new QCheckBox(QStringLiteral("Enable added handset functionality."), this),
-                      kHandsetBox);
+  handsetBox_ = Named(new QCheckBox(tr("Enable added handset functionality."), this), kHandsetBox);
   content()->addWidget(handsetBox_);
   auto* handsetRow = new QHBoxLayout;
   handsets_ = Named(new QComboBox(this), kHandsetList);
-  auto* plugin = Named(new QPushButton(QStringLiteral("Plugin..."), this), kPluginButton);
+  auto* handsetLabel = new QLabel(tr("Handset"), this);
+  handsetLabel->setBuddy(handsets_);
+  handsetRow->addWidget(handsetLabel);
+  auto* plugin = Named(new QPushButton(tr("Plugin..."), this), kPluginButton);
+  plugin->setAccessibleName(tr("Handset plug-ins..."));
   handsetRow->addWidget(handsets_, 1);
   handsetRow->addWidget(plugin);
   content()->addLayout(handsetRow);
@@ -174,11 +177,11 @@ bool DevicePage::validatePage() {
 }
 
 PlaybackPage::PlaybackPage(AudioWizard& wizard) : AudioWizardPage(wizard, 145, 121) {
-  AddText(QStringLiteral(
-      "Click Start Test to hear a sound through the playback device you chose, and move "
-      "the slider until it sounds comfortable."));
-  AddText(QStringLiteral("Playback Volume"));
+  AddText(tr("Click Start Test to hear a sound through the playback device you chose, and move "
+             "the slider until it sounds comfortable."));
+  QLabel* volumeLabel = AddText(tr("Playback Volume"));
   volume_ = VolumeSlider(kVolume);
+  volumeLabel->setBuddy(volume_);
   content()->addWidget(volume_);
   test_ = Named(new QPushButton(Text(124), this), kTestButton);
   auto* row = new QHBoxLayout;
@@ -230,28 +233,30 @@ bool PlaybackPage::event(QEvent* event) {
 }
 
 RecordingPage::RecordingPage(AudioWizard& wizard) : AudioWizardPage(wizard, 139, 122) {
-  AddText(QStringLiteral("Read the text below aloud and set the volume so that the bar "
-                         "stays out of the red when you speak loudly."));
-  AddText(QStringLiteral("Recording Volume"));
+  AddText(tr("Read the text below aloud and set the volume so that the bar "
+             "stays out of the red when you speak loudly."));
+  QLabel* volumeLabel = AddText(tr("Recording Volume"));
   volume_ = VolumeSlider(kVolume);
+  volumeLabel->setBuddy(volume_);
   content()->addWidget(volume_);
-  mute_ = Named(new QCheckBox(QStringLiteral("Mute"), this), kMute);
+  mute_ = Named(new QCheckBox(tr("Mute"), this), kMute);
   content()->addWidget(mute_);
   level_ = Named(new LevelBar(this), kLevel);
+  level_->setAccessibleName(tr("Recording level"));
   content()->addWidget(level_);
   content()->addSpacing(6);
-  auto* reading = AddText(QStringLiteral(
-      "\"I am setting up my computer to make telephone calls over the Internet. My voice "
-      "should sound clear and steady to the people I call.\""));
+  auto* reading = AddText(
+      tr("\"I am setting up my computer to make telephone calls over the Internet. My voice "
+         "should sound clear and steady to the people I call.\""));
   reading->setFrameShape(QFrame::StyledPanel);
   reading->setMargin(6);
   content()->addSpacing(6);
   auto* playRow = new QHBoxLayout;
-  auto* hint = new QLabel(QStringLiteral("Click Play back and say a few words: you will hear "
-                                         "them three seconds later."),
-                          this);
+  auto* hint =
+      new QLabel(tr("Click Play back and say a few words: you will hear them three seconds later."),
+                 this);
   hint->setWordWrap(true);
-  playBack_ = new QPushButton(QStringLiteral("Play back"), this);
+  playBack_ = new QPushButton(tr("Play back"), this);
   playBack_->setObjectName(kPlayBackName);
   playRow->addWidget(hint, 1);
   playRow->addWidget(playBack_);
@@ -278,14 +283,14 @@ RecordingPage::~RecordingPage() = default;
 void RecordingPage::StartVoiceCheck() {
   if (!voiceCheck_->Record()) return;
   playBack_->setEnabled(false);
-  playBack_->setText(QStringLiteral("Listening..."));
+  playBack_->setText(tr("Listening..."));
   clipTimer_->start();
 }
 
 void RecordingPage::FinishVoiceCheck() {
   clipTimer_->stop();
   voiceCheck_->PlayBack();
-  playBack_->setText(QStringLiteral("Play back"));
+  playBack_->setText(tr("Play back"));
   playBack_->setEnabled(wizard_.levelMeter().recording());
 }
 
@@ -310,7 +315,7 @@ void RecordingPage::StartRecording() {
   const bool started = wizard_.levelMeter().Start(
       [this](std::uint32_t level) { PostWindowMessage(this, kMsgRecordLevel, level); },
       [this](std::uint16_t volume) { PostWindowMessage(this, kMsgWaveVolume, volume, 0); });
-  playBack_->setText(QStringLiteral("Play back"));
+  playBack_->setText(tr("Play back"));
   playBack_->setEnabled(started);
 }
 
@@ -340,10 +345,9 @@ bool RecordingPage::event(QEvent* event) {
 }
 
 CompletePage::CompletePage(AudioWizard& wizard) : AudioWizardPage(wizard, 144, 123) {
-  AddText(QStringLiteral(
-      "Your sound devices are set up.\n\nClick Finish to keep these settings, or Back to "
-      "change them. You can run this wizard again at any time from the Sound page of the "
-      "settings."));
+  AddText(tr("Your sound devices are set up.\n\nClick Finish to keep these settings, or Back to "
+             "change them. You can run this wizard again at any time from the Sound page of the "
+             "settings."));
   content()->addStretch(1);
 }
 

@@ -2,8 +2,8 @@
 // then through the service pack when the built-in client never got an answer.
 #include "dialogs/connection_test.h"
 
+#include <QCoreApplication>
 #include <chrono>
-#include <cstdio>
 
 #include "base/string_table.h"
 #include "base/utf8_cut.h"
@@ -19,10 +19,17 @@ long long SteadyMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Format(const char* format, int first, int second = 0) {
-  char line[96];
-  std::snprintf(line, sizeof line, format, first, second);
-  return line;
+// The steps' lines are for the user to read, so they come in the language in use.
+std::string Tr(const char* text) {
+  return QCoreApplication::translate("qv::ConnectionTest", text).toStdString();
+}
+
+std::string Format(const char* text, int first) {
+  return QCoreApplication::translate("qv::ConnectionTest", text).arg(first).toStdString();
+}
+
+std::string Format(const char* text, int first, int second) {
+  return QCoreApplication::translate("qv::ConnectionTest", text).arg(first).arg(second).toStdString();
 }
 
 // A field as its 64-byte buffer holds it.
@@ -54,29 +61,29 @@ void ConnectionTest::Progress(int stage, void* context, int value) {
 void ConnectionTest::OnStage(int stage, int value) {
   switch (stage) {
     case kStageStarting:
-      view_.AddLine(Format("start (%d ms)", Elapsed()));
+      view_.AddLine(Format(QT_TRANSLATE_NOOP("qv::ConnectionTest", "start (%1 ms)"), Elapsed()));
       view_.SetProgress(20);
       break;
     case kStageConnected:
-      view_.AddLine(Format("connect (%d ms)", Elapsed()));
+      view_.AddLine(Format(QT_TRANSLATE_NOOP("qv::ConnectionTest", "connect (%1 ms)"), Elapsed()));
       view_.SetProgress(40);
       break;
     case kStageAnswered:
-      view_.AddLine(Format("send request (%d ms)", Elapsed()));
+      view_.AddLine(Format(QT_TRANSLATE_NOOP("qv::ConnectionTest", "send request (%1 ms)"), Elapsed()));
       view_.SetProgress(60);
       break;
     case kStageBodyRead:
-      view_.AddLine(Format("receive data (%d ms)", Elapsed()));
+      view_.AddLine(Format(QT_TRANSLATE_NOOP("qv::ConnectionTest", "receive data (%1 ms)"), Elapsed()));
       view_.SetProgress(100);
       state_.testFailed = false;
       break;
     case kStageNoTransport:
-      view_.AddLine("need to install service pack");
+      view_.AddLine(Tr(QT_TRANSLATE_NOOP("qv::ConnectionTest", "need to install service pack")));
       view_.SetProgress(100);
-      view_.SetResultText("need to install service pack");
+      view_.SetResultText(Tr(QT_TRANSLATE_NOOP("qv::ConnectionTest", "need to install service pack")));
       break;
     case kStageFailed:
-      view_.AddLine(Format("error %d (%d ms)", value, Elapsed()));
+      view_.AddLine(Format(QT_TRANSLATE_NOOP("qv::ConnectionTest", "error %1 (%2 ms)"), value, Elapsed()));
       view_.SetProgress(100);
       if (value == 401 || value == 407) {
         state_.proxyLogin = true;
@@ -94,7 +101,8 @@ void ConnectionTest::OnStage(int stage, int value) {
 int ConnectionTest::Attempt(bool separator, int builtIn, int secure) {
   if (separator) view_.AddLine(kConnectionTestSeparator);
   state_.startTime = ticks_();
-  view_.AddLine(secure ? "try to connect to secure server" : "try to connect to server");
+  view_.AddLine(secure ? Tr(QT_TRANSLATE_NOOP("qv::ConnectionTest", "try to connect to secure server"))
+                       : Tr(QT_TRANSLATE_NOOP("qv::ConnectionTest", "try to connect to server")));
   return service_.TestConnection(state_.testHost, builtIn, secure, this, &Progress);
 }
 

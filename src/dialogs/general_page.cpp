@@ -26,8 +26,8 @@ constexpr int kProgramNameString = 3;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QCheckBox* Box(const char* id, const char* text, QWidget* parent) {
-  auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+QCheckBox* Box(const char* id, const QString& text, QWidget* parent) {
+  auto* box = new QCheckBox(text, parent);
   box->setObjectName(id);
   return box;
 }
@@ -42,58 +42,62 @@ CMyPropertyPage1::CMyPropertyPage1(const SettingsPageParts& parts, QWidget* pare
   auto* form = new QFormLayout(account);
   site_ = new QComboBox(account);
   site_->setObjectName("1082");
-  site_->addItems({"English", "Spanish", "Chinese", "Use Special Site"});
-  form->addRow(site_);
-  specialLabel_ = new QLabel("Location", account);
+  site_->addItems({tr("English"), tr("Spanish"), tr("Chinese"), tr("Use Special Site")});
+  form->addRow(tr("Site"), site_);
+  specialLabel_ = new QLabel(tr("Location"), account);
   specialLabel_->setObjectName("1170");
   special_ = new QLineEdit(account);
   special_->setObjectName("1169");
   special_->setMaxLength(260);
+  specialLabel_->setBuddy(special_);
   form->addRow(specialLabel_, special_);
   userId_ = new QLineEdit(account);
   userId_->setObjectName("1011");
   userId_->setMaxLength(20);
-  form->addRow("User ID", userId_);
+  form->addRow(tr("User ID"), userId_);
   password_ = new QLineEdit(account);
   password_->setObjectName("1012");
   password_->setMaxLength(20);
   password_->setEchoMode(QLineEdit::Password);
-  form->addRow("Password", password_);
+  form->addRow(tr("Password"), password_);
   layout->addWidget(account);
 
-  runAtStartup_ = Box("1027", "Run this program when your computer starts.", this);
-  askPassword_ = Box("1026", "Ask for the password whenever you make a call.", this);
-  askLogin_ = Box("1013", "Ask for User ID/Password when you launch this application.", this);
-  iconHide_ = Box("1110", "Remove icon from the taskbar when minimized. ", this);
-  topWindow_ = Box("1116", "Always put this program on top.", this);
-  showLastCall_ = Box("1174", "Always show the length of the last call.", this);
+  runAtStartup_ = Box("1027", tr("Run this program when your computer starts."), this);
+  askPassword_ = Box("1026", tr("Ask for the password whenever you make a call."), this);
+  askLogin_ = Box("1013", tr("Ask for User ID/Password when you launch this application."), this);
+  iconHide_ = Box("1110", tr("Remove icon from the taskbar when minimized. "), this);
+  topWindow_ = Box("1116", tr("Always put this program on top."), this);
+  showLastCall_ = Box("1174", tr("Always show the length of the last call."), this);
   for (QCheckBox* box :
        {runAtStartup_, askPassword_, askLogin_, iconHide_, topWindow_, showLastCall_})
     layout->addWidget(box);
 
-  auto* languageGroup = new QGroupBox("Select language", this);
+  auto* languageGroup = new QGroupBox(tr("Select language"), this);
   auto* languageRow = new QHBoxLayout(languageGroup);
   language_ = new QComboBox(languageGroup);
   language_->setObjectName("1062");
-  moreLanguages_ = new QPushButton("More...", languageGroup);
+  language_->setAccessibleName(tr("Language"));
+  moreLanguages_ = new QPushButton(tr("More..."), languageGroup);
   moreLanguages_->setObjectName("1102");
+  moreLanguages_->setAccessibleName(tr("More languages..."));
   languageRow->addWidget(language_, 1);
   languageRow->addWidget(moreLanguages_);
   layout->addWidget(languageGroup);
 
-  auto* updateGroup = new QGroupBox("Auto Update during launch this application", this);
+  auto* updateGroup = new QGroupBox(tr("Auto Update during launch this application"), this);
   auto* updateRows = new QVBoxLayout(updateGroup);
   updateRules_ = new QButtonGroup(this);
-  const char* rules[] = {"Disable auto update.", "Check the newest version but do not update.",
-                         "Ask the user when the newest version is available.",
-                         "Update always when the newest version is available."};
+  const QString rules[] = {tr("Disable auto update."),
+                           tr("Check the newest version but do not update."),
+                           tr("Ask the user when the newest version is available."),
+                           tr("Update always when the newest version is available.")};
   for (int i = 0; i < 4; ++i) {
     auto* radio = new QRadioButton(rules[i], updateGroup);
     radio->setObjectName(QString::number(1159 + i));
     updateRules_->addButton(radio, i);
     updateRows->addWidget(radio);
   }
-  update_ = new QPushButton("Update", updateGroup);
+  update_ = new QPushButton(tr("Update"), updateGroup);
   update_->setObjectName("1165");
   auto* updateRow = new QHBoxLayout;
   updateRow->addStretch(1);
@@ -140,6 +144,7 @@ void CMyPropertyPage1::Load() {
   context.idle = parts_.isIdle && parts_.isIdle();
   context.guest = parts_.guestMode && parts_.guestMode();
   if (parts_.languagePackFiles) context.languagePackFiles = parts_.languagePackFiles();
+  context.languageName = parts_.languageName;
   controls_ = logic_.Load(context);
   Show();
 }

@@ -47,7 +47,7 @@ GeneralControls GeneralPageLogic::Load(const GeneralContext& context) {
   std::string langId;
   profile_.GetLangId(langId, kLangIdCapacity);
   if (!langId.empty() && std::isdigit(static_cast<unsigned char>(langId[0]))) {
-    c.languages = LanguageChoices(context.languagePackFiles);
+    c.languages = LanguageChoices(context.languagePackFiles, context.languageName);
     for (std::size_t i = 0; i < c.languages.size(); ++i)
       if (SameIdentifier(c.languages[i].identifier, langId)) c.language = static_cast<int>(i);
   } else {

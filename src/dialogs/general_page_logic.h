@@ -41,6 +41,7 @@ struct GeneralContext {
   bool idle = false;
   bool guest = false;
   std::vector<std::string> languagePackFiles;
+  LanguageNamer languageName;
 };
 
 // The three check boxes a password guards.

@@ -1,4 +1,5 @@
-// language_choices.cpp  identifiers from "res%s" file titles of exactly seven characters.
+// language_choices.cpp  identifiers from "res%s" file titles of exactly seven characters; the
+// names are the pack manager's, so the page and the manager never disagree.
 #include "dialogs/language_choices.h"
 
 #include <algorithm>
@@ -20,27 +21,25 @@ std::string IdentifierOf(const std::string& fileName) {
   return LanguageIdFromTitle(fileName.substr(0, fileName.find('.')));
 }
 
-}  // namespace
-
-std::string LanguageDisplayName(const std::string& identifier) {
-  const std::string id = Lower(identifier);
-  if (id == "0409") return "English (United States)";
-  if (id == "040a") return "Spanish (Traditional Sort)";
-  if (id == "0804") return "Chinese (PRC)";
-  if (id == "0411") return "Japanese";
+LanguageChoice Choice(const std::string& identifier, const LanguageNamer& name) {
+  std::string shown = name ? name(identifier) : std::string();
   // A list row without a name could not be chosen knowingly.
-  return identifier;
+  if (shown.empty()) shown = identifier;
+  return {identifier, shown};
 }
 
-std::vector<LanguageChoice> LanguageChoices(const std::vector<std::string>& packFiles) {
-  std::vector<LanguageChoice> choices{{kBuiltInLanguage, LanguageDisplayName(kBuiltInLanguage)}};
+}  // namespace
+
+std::vector<LanguageChoice> LanguageChoices(const std::vector<std::string>& packFiles,
+                                            const LanguageNamer& name) {
+  std::vector<LanguageChoice> choices{Choice(kBuiltInLanguage, name)};
   for (const std::string& file : packFiles) {
     const std::string id = IdentifierOf(file);
     if (id.empty()) continue;
     const bool listed = std::any_of(choices.begin(), choices.end(), [&](const LanguageChoice& c) {
       return Lower(c.identifier) == Lower(id);
     });
-    if (!listed) choices.push_back({id, LanguageDisplayName(id)});
+    if (!listed) choices.push_back(Choice(id, name));
   }
   return choices;
 }

@@ -2,6 +2,7 @@
 // every installed pack whose file name carries a language identifier ("res040a.so").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@ struct LanguageChoice {
   std::string displayName;
 };
 
-// The name shown for an identifier; the identifier itself for a language without a name here.
-std::string LanguageDisplayName(const std::string& identifier);
+// The language pack manager's name for an identifier (empty when it has none).
+using LanguageNamer = std::function<std::string(const std::string& identifier)>;
 
 // `packFiles` are file names in the language folder; packs without an identifier are left out.
-std::vector<LanguageChoice> LanguageChoices(const std::vector<std::string>& packFiles);
+// A language `name` has no name for is shown by its identifier.
+std::vector<LanguageChoice> LanguageChoices(const std::vector<std::string>& packFiles,
+                                            const LanguageNamer& name);
 
 }  // namespace qv

@@ -53,7 +53,7 @@ LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDial
   edit_ = new QLineEdit(siteHost, this);
   // Screen readers name the field by its label.
   ask->setBuddy(edit_);
-  edit_->setAccessibleName("Site address");
+  edit_->setAccessibleName(tr("Site address"));
   edit_->setObjectName("1171");
   edit_->setMaxLength(260);
   layout->addWidget(edit_);
@@ -61,7 +61,7 @@ LocationDialog::LocationDialog(const QString& siteHost, QWidget* parent) : QDial
   problem_->setObjectName("problem");
   problem_->setWordWrap(true);
   problem_->setStyleSheet("color: #b00020");
-  problem_->setAccessibleName("Problem");
+  problem_->setAccessibleName(tr("Problem"));
   problem_->hide();
   layout->addWidget(problem_);
   layout->addWidget(new QLabel(

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "base/string_table.h"
+#include "dialogs/page_range_check.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 
@@ -26,7 +27,7 @@ constexpr int kCaptionString = 112;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* Label(const char* id, const char* text, QWidget* parent) {
+QLabel* Label(const char* id, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(id);
   return label;
@@ -45,67 +46,87 @@ CMyPropertyPage3::CMyPropertyPage3(const SettingsPageParts& parts, QWidget* pare
     : SettingsPage(parent), parts_(parts), logic_(*parts.profile) {
   auto* layout = new QVBoxLayout(this);
 
-  auto* typeGroup = new QGroupBox("Network Type", this);
+  auto* typeGroup = new QGroupBox(tr("Network Type"), this);
   auto* typeRows = new QVBoxLayout(typeGroup);
   types_ = new QButtonGroup(this);
-  const char* types[] = {"I am not behind a firewall or NAT", "I am behind NAT",
-                         "I am behind Symmetric NAT",         "I am behind a firewall",
-                         "I am behind a strict firewall",     "I am behind a very strict firewall"};
+  const QString types[] = {tr("I am not behind a firewall or NAT"), tr("I am behind NAT"),
+                           tr("I am behind Symmetric NAT"),         tr("I am behind a firewall"),
+                           tr("I am behind a strict firewall"),
+                           tr("I am behind a very strict firewall")};
   for (int i = 0; i < 6; ++i) {
     auto* radio = new QRadioButton(types[i], typeGroup);
     radio->setObjectName(QString::number(1087 + i));
     types_->addButton(radio, i);
     typeRows->addWidget(radio);
   }
-  wizard_ = new QPushButton("Network Detect Wizard", typeGroup);
+  wizard_ = new QPushButton(tr("Network Detect Wizard"), typeGroup);
   wizard_->setObjectName("1086");
   auto* wizardRow = new QHBoxLayout;
   wizardRow->addStretch(1);
   wizardRow->addWidget(wizard_);
   typeRows->addLayout(wizardRow);
-  autoDetect_ = new QCheckBox("Detect network type  when you launch this application.", typeGroup);
+  autoDetect_ =
+      new QCheckBox(tr("Detect network type  when you launch this application."), typeGroup);
   autoDetect_->setObjectName("1135");
   typeRows->addWidget(autoDetect_);
   layout->addWidget(typeGroup);
 
-  auto* portGroup = new QGroupBox("Default real-time voice data transport port", this);
+  auto* portGroup = new QGroupBox(tr("Default real-time voice data transport port"), this);
   auto* portRow = new QHBoxLayout(portGroup);
   rtpPort_ = new QLineEdit(portGroup);
   rtpPort_->setObjectName("1028");
   rtpPort_->setMaxLength(5);
-  randomPort_ = new QPushButton("Select", portGroup);
+  randomPort_ = new QPushButton(tr("Select"), portGroup);
   randomPort_->setObjectName("1128");
-  defaultPort_ = new QPushButton("Default", portGroup);
+  defaultPort_ = new QPushButton(tr("Default"), portGroup);
   defaultPort_->setObjectName("1130");
+  // Out of their group the buttons' words say nothing: their names say what they do.
+  rtpPort_->setAccessibleName(tr("Voice data port"));
+  randomPort_->setAccessibleName(tr("Select a random port"));
+  defaultPort_->setAccessibleName(tr("Default port"));
+  auto* portNote = new QLabel(tr("(should be greater than 1024)"), portGroup);
+  portNote->setWordWrap(true);
+  rtpPort_->setAccessibleDescription(portNote->text());
   portRow->addWidget(rtpPort_);
-  portRow->addWidget(new QLabel("(should be greater than 1024)", portGroup), 1);
+  portRow->addWidget(portNote, 1);
   portRow->addWidget(randomPort_);
   portRow->addWidget(defaultPort_);
   layout->addWidget(portGroup);
 
-  proxyGroup_ = new QGroupBox("Proxy", this);
+  proxyGroup_ = new QGroupBox(tr("Proxy"), this);
   proxyGroup_->setObjectName("1040");
   auto* grid = new QGridLayout(proxyGroup_);
-  useProxy_ = new QCheckBox("I'll use a proxy server", proxyGroup_);
+  useProxy_ = new QCheckBox(tr("I'll use a proxy server"), proxyGroup_);
   useProxy_->setObjectName("1031");
-  qvSocks_ = new QCheckBox("I'll use quorvin socks proxy server", proxyGroup_);
+  qvSocks_ = new QCheckBox(tr("I'll use quorvin socks proxy server"), proxyGroup_);
   qvSocks_->setObjectName("1217");
   qvSocks_->hide();
   grid->addWidget(useProxy_, 0, 0, 1, 4);
   grid->addWidget(qvSocks_, 1, 0, 1, 4);
-  typeLabel_ = Label("1035", "Type", proxyGroup_);
+  typeLabel_ = Label("1035", tr("Type"), proxyGroup_);
   proxyType_ = new QComboBox(proxyGroup_);
   proxyType_->setObjectName("1010");
-  proxyType_->addItems({"SOCKS v4", "SOCKS v5"});
-  serverLabel_ = Label("1036", "Server", proxyGroup_);
+  proxyType_->addItems({tr("SOCKS v4"), tr("SOCKS v5")});
+  serverLabel_ = Label("1036", tr("Server"), proxyGroup_);
   server_ = Edit("1032", proxyGroup_);
-  portLabel_ = Label("1038", "Port", proxyGroup_);
+  portLabel_ = Label("1038", tr("Port"), proxyGroup_);
   port_ = Edit("1014", proxyGroup_);
-  userIdLabel_ = Label("1037", "User ID", proxyGroup_);
+  userIdLabel_ = Label("1037", tr("User ID"), proxyGroup_);
   userId_ = Edit("1033", proxyGroup_);
-  passwordLabel_ = Label("1039", "Password", proxyGroup_);
+  passwordLabel_ = Label("1039", tr("Password"), proxyGroup_);
   password_ = Edit("1015", proxyGroup_);
   password_->setEchoMode(QLineEdit::Password);
+  typeLabel_->setBuddy(proxyType_);
+  serverLabel_->setBuddy(server_);
+  portLabel_->setBuddy(port_);
+  userIdLabel_->setBuddy(userId_);
+  passwordLabel_->setBuddy(password_);
+  // A screen reader says which of the page's two ports and user IDs this is.
+  proxyType_->setAccessibleName(tr("Proxy type"));
+  server_->setAccessibleName(tr("Proxy server"));
+  port_->setAccessibleName(tr("Proxy port"));
+  userId_->setAccessibleName(tr("Proxy user ID"));
+  password_->setAccessibleName(tr("Proxy password"));
   grid->addWidget(typeLabel_, 2, 0);
   grid->addWidget(proxyType_, 2, 1);
   grid->addWidget(serverLabel_, 3, 0);
@@ -163,11 +184,10 @@ void CMyPropertyPage3::Load() {
 bool CMyPropertyPage3::Store() {
   Read();
   if (!NetworkPageLogic::PortValue(controls_.rtpPort)) {
+    // Not a number in the range: the range message, as for any number field.
     if (parts_.boxes)
-      parts_.boxes->Show(QString("Please enter an integer between %1 and %2.")
-                             .arg(NetworkPageLogic::kPortLow)
-                             .arg(NetworkPageLogic::kPortHigh)
-                             .toStdString(),
+      parts_.boxes->Show(RangeCheckMessage(NetworkPageLogic::kPortLow - 1, NetworkPageLogic::kPortLow,
+                                           NetworkPageLogic::kPortHigh),
                          LoadString(3), MessageBoxButtons::Ok, MessageBoxIcon::Warning);
     rtpPort_->setFocus();
     rtpPort_->selectAll();
@@ -227,7 +247,8 @@ void CMyPropertyPage3::RunWizard() {
   if (!(parts_.isIdle && parts_.isIdle())) return;
   if (!parts_.runNetworkWizard) {
     if (parts_.boxes)
-      parts_.boxes->Show("The network setup wizard is not available in this version yet.",
+      parts_.boxes->Show(tr("The network setup wizard is not available in this version yet.")
+                             .toStdString(),
                          LoadString(3), MessageBoxButtons::Ok, MessageBoxIcon::Information);
     return;
   }

@@ -3,6 +3,7 @@
 #include "dialogs/network_wizard.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "calling/voice_engine.h"
 #include "dialogs/network_wizard_link.h"
 #include "dialogs/network_wizard_pages.h"
+#include "dialogs/wizard_frame.h"
 #include "platform/widgets/qt_desktop_shell.h"
 #include "service/account_pages.h"
 
@@ -24,7 +26,7 @@ QWizardPage* TextPage(int titleString, const char* text) {
   auto* page = new QWizardPage;
   page->setTitle(QString::fromStdString(LoadString(titleString)));
   UseWizardFont(page);
-  auto* label = new QLabel(QString::fromLatin1(text), page);
+  auto* label = new QLabel(QCoreApplication::translate("qv::NetworkWizard", text), page);
   label->setWordWrap(true);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(label);
@@ -32,13 +34,15 @@ QWizardPage* TextPage(int titleString, const char* text) {
   return page;
 }
 
-constexpr const char* kWelcomeText =
+constexpr const char* kWelcomeText = QT_TRANSLATE_NOOP(
+    "qv::NetworkWizard",
     "This wizard checks that your computer reaches the calling service and finds out how "
     "your computer is connected to the Internet: directly, or behind a firewall or NAT.\n\n"
-    "Click \"Next\" to test your connection.";
-constexpr const char* kCompleteText =
+    "Click \"Next\" to test your connection.");
+constexpr const char* kCompleteText = QT_TRANSLATE_NOOP(
+    "qv::NetworkWizard",
     "The network setup is complete.\n\nClick \"Finish\" to keep the network type, or "
-    "\"Back\" to look at it again.";
+    "\"Back\" to look at it again.");
 
 }  // namespace
 
@@ -51,6 +55,7 @@ NetworkWizard::NetworkWizard(ConnectionTestService& service, NetworkDetectionEng
   setPixmap(QWizard::WatermarkPixmap, QPixmap(QString::fromLatin1(kWizardPicture)));
   setOption(QWizard::NoBackButtonOnStartPage, true);
   setOption(QWizard::HaveHelpButton, static_cast<bool>(help));
+  NameWizardButtons(*this);
 
   testPage_ = new ConnectionTestPage(service, profile);
   detectionPage_ = new NetworkDetectionPage(engine, *this);
@@ -76,6 +81,11 @@ void NetworkWizard::PageChanged(int id) {
   if ((id == kTestPage || id == kDetectionPage) && testOption(HaveHelpButton))
     buttons << HelpButton;
   setButtonLayout(buttons);
+}
+
+void NetworkWizard::showEvent(QShowEvent* event) {
+  QWizard::showEvent(event);
+  FitWizardToPages(*this);
 }
 
 bool NetworkWizard::Busy() const { return testPage_->busy() || detectionPage_->busy(); }

@@ -47,6 +47,7 @@ class NetworkWizard : public QWizard {
 
  protected:
   bool validateCurrentPage() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void PageChanged(int id);

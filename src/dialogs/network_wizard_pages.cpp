@@ -22,6 +22,7 @@
 #include "base/string_table.h"
 #include "base/wait_pumping.h"
 #include "dialogs/network_wizard.h"
+#include "dialogs/wizard_frame.h"
 
 namespace qv {
 namespace {
@@ -30,11 +31,14 @@ constexpr int kStartDelayMs = 500;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-// The Network page's names of the six network types.
+// The Network page's names of the six network types, translated as the page's.
 constexpr std::array<const char*, 6> kNetworkTypeTexts = {
-    "I am not behind a firewall or NAT", "I am behind NAT",
-    "I am behind Symmetric NAT",         "I am behind a firewall",
-    "I am behind a strict firewall",     "I am behind a very strict firewall"};
+    QT_TRANSLATE_NOOP("qv::CMyPropertyPage3", "I am not behind a firewall or NAT"),
+    QT_TRANSLATE_NOOP("qv::CMyPropertyPage3", "I am behind NAT"),
+    QT_TRANSLATE_NOOP("qv::CMyPropertyPage3", "I am behind Symmetric NAT"),
+    QT_TRANSLATE_NOOP("qv::CMyPropertyPage3", "I am behind a firewall"),
+    QT_TRANSLATE_NOOP("qv::CMyPropertyPage3", "I am behind a strict firewall"),
+    QT_TRANSLATE_NOOP("qv::CMyPropertyPage3", "I am behind a very strict firewall")};
 
 // While a page works the wizard's ways off it are closed, so no second test starts and the
 // page is not left; nothing is grabbed, so a box that opens meanwhile takes its clicks.
@@ -56,13 +60,16 @@ void EndWork(QWizardPage& page, QWizard* wizard) {
   emit page.completeChanged();
 }
 
+// The page's buttons were disabled or hidden while it worked, so the focus moved on, to
+// "Back" at worst; Enter then went back. It belongs on Next: the text says to click it.
+void FocusNext(QWizard* wizard, QWizardPage* page) {
+  if (!wizard || wizard->currentPage() != page) return;
+  if (QAbstractButton* next = wizard->button(QWizard::NextButton)) next->setFocus();
+}
+
 }  // namespace
 
-void UseWizardFont(QWidget* widget) {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  widget->setFont(font);
-}
+void UseWizardFont(QWidget* widget) { widget->setFont(WizardFont("MS Sans Serif", 11)); }
 
 ConnectionTestPage::ConnectionTestPage(ConnectionTestService& service, const Profile& profile)
     : test_(std::make_unique<ConnectionTest>(service, static_cast<ConnectionTestView&>(*this),
@@ -74,7 +81,7 @@ ConnectionTestPage::ConnectionTestPage(ConnectionTestService& service, const Pro
   progress_->setObjectName(QStringLiteral("1122"));
   progress_->setRange(0, 100);
   progress_->setValue(0);
-  tryAgain_ = new QPushButton(QStringLiteral("Try again"), this);
+  tryAgain_ = new QPushButton(tr("Try again"), this);
   tryAgain_->setObjectName(QStringLiteral("1121"));
   result_ = new QLabel(this);
   result_->setObjectName(QStringLiteral("1126"));
@@ -82,15 +89,17 @@ ConnectionTestPage::ConnectionTestPage(ConnectionTestService& service, const Pro
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("1120"));
   list_->setColumnCount(1);
-  list_->setHeaderLabels({QStringLiteral("Status")});
+  list_->setHeaderLabels({tr("Status")});
+  list_->setAccessibleName(tr("Connection test steps"));
+  progress_->setAccessibleName(tr("Connection test progress"));
   list_->setRootIsDecorated(false);
   list_->header()->setStretchLastSection(true);
 
-  proxyGroup_ = new QGroupBox(QStringLiteral("Proxy Setting"), this);
+  proxyGroup_ = new QGroupBox(tr("Proxy Setting"), this);
   proxyGroup_->setObjectName(QStringLiteral("1138"));
-  idLabel_ = new QLabel(QStringLiteral("ID"), proxyGroup_);
+  idLabel_ = new QLabel(tr("ID"), proxyGroup_);
   idLabel_->setObjectName(QStringLiteral("1139"));
-  passwordLabel_ = new QLabel(QStringLiteral("Password"), proxyGroup_);
+  passwordLabel_ = new QLabel(tr("Password"), proxyGroup_);
   passwordLabel_->setObjectName(QStringLiteral("1140"));
   id_ = new QLineEdit(proxyGroup_);
   id_->setObjectName(QStringLiteral("1033"));
@@ -99,6 +108,11 @@ ConnectionTestPage::ConnectionTestPage(ConnectionTestService& service, const Pro
   password_->setObjectName(QStringLiteral("1137"));
   password_->setEchoMode(QLineEdit::Password);
   password_->setMaxLength(static_cast<int>(kProxyFieldCapacity) - 1);
+  idLabel_->setBuddy(id_);
+  passwordLabel_->setBuddy(password_);
+  // "ID" alone does not say whose: these are the proxy's.
+  id_->setAccessibleName(tr("Proxy user ID"));
+  password_->setAccessibleName(tr("Proxy password"));
   auto* proxyLayout = new QGridLayout(proxyGroup_);
   proxyLayout->addWidget(idLabel_, 0, 0);
   proxyLayout->addWidget(id_, 0, 1);
@@ -150,6 +164,7 @@ void ConnectionTestPage::BeginBusy() {
 void ConnectionTestPage::EndBusy() {
   tryAgain_->setEnabled(true);
   EndWork(*this, wizard());
+  FocusNext(wizard(), this);  // the proxy fields take it when they are shown
 }
 
 void ConnectionTestPage::ClearLines() { list_->clear(); }
@@ -185,15 +200,18 @@ NetworkDetectionPage::NetworkDetectionPage(NetworkDetectionEngine& engine, Netwo
   progress_->setObjectName(QStringLiteral("1106"));
   progress_->setRange(0, 100);
   progress_->setValue(0);
-  find_ = new QPushButton(QStringLiteral("Find"), this);
+  find_ = new QPushButton(tr("Find"), this);
+  find_->setAccessibleName(tr("Find the network type"));
+  progress_->setAccessibleName(tr("Network detection progress"));
   find_->setObjectName(QStringLiteral("1093"));
   find_->hide();
   radios_ = new QButtonGroup(this);
-  auto* group = new QGroupBox(QStringLiteral("Network Type"), this);
+  auto* group = new QGroupBox(QCoreApplication::translate("qv::CMyPropertyPage3", "Network Type"), this);
   radioGroup_ = group;
   auto* radioLayout = new QVBoxLayout(group);
   for (int type = 0; type < 6; ++type) {
-    auto* radio = new QRadioButton(QString::fromLatin1(kNetworkTypeTexts[type]), group);
+    auto* radio = new QRadioButton(
+        QCoreApplication::translate("qv::CMyPropertyPage3", kNetworkTypeTexts[type]), group);
     radio->setObjectName(QString::number(1087 + type));
     radios_->addButton(radio, type);
     radioLayout->addWidget(radio);
@@ -245,6 +263,7 @@ void NetworkDetectionPage::EndBusy(int type) {
   find_->show();
   radioGroup_->setEnabled(true);
   EndWork(*this, wizard());
+  FocusNext(wizard(), this);
   if (type >= 0 && type < 6) radio_[static_cast<std::size_t>(type)]->setChecked(true);
 }
 

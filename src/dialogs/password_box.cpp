@@ -18,7 +18,7 @@ PasswordBox::PasswordBox(QWidget* parent) : QDialog(parent) {
   layout->addWidget(ask);
   edit_ = new QLineEdit(this);
   ask->setBuddy(edit_);
-  edit_->setAccessibleName("Password");
+  edit_->setAccessibleName(tr("Password"));
   edit_->setObjectName("1061");
   edit_->setEchoMode(QLineEdit::Password);
   edit_->setMaxLength(20);

@@ -9,6 +9,7 @@
 #include "dialogs/network_wizard.h"
 #include "dialogs/password_box.h"
 #include "packs/device_pack_manager.h"
+#include "packs/language_pack_manager.h"
 #include "service/account_pages.h"
 #include "service/guest_mode.h"
 #include "service/service_client.h"
@@ -32,7 +33,8 @@ std::optional<SocksServer> ServiceSocks(VoiceEngine& voice) {
 }  // namespace
 
 SettingsPageParts SessionSettingsParts(VoiceEngine& voice, const Profile& profile,
-                                       MessageBoxes& boxes, AccountPages& pages) {
+                                       MessageBoxes& boxes, AccountPages& pages,
+                                       const LanguagePackManager* languages) {
   SettingsPageParts parts;
   parts.profile = &profile;
   parts.boxes = &boxes;
@@ -68,6 +70,11 @@ SettingsPageParts SessionSettingsParts(VoiceEngine& voice, const Profile& profil
     for (const QString& name : names) files.push_back(name.toStdString());
     return files;
   };
+  if (languages) {
+    parts.languageName = [languages](const std::string& identifier) {
+      return languages->LanguageDisplayName(identifier);
+    };
+  }
   parts.runAudioWizard = [&profile, &pages](QWidget* parent) {
     AudioWizardParts wizard;
     wizard.profile = &profile;

@@ -8,10 +8,13 @@
 namespace qv {
 
 class AccountPages;
+class LanguagePackManager;
 class VoiceEngine;
 
+// `languages` names the languages of the General page (none: by their identifiers).
 SettingsPageParts SessionSettingsParts(VoiceEngine& voice, const Profile& profile,
-                                       MessageBoxes& boxes, AccountPages& pages);
+                                       MessageBoxes& boxes, AccountPages& pages,
+                                       const LanguagePackManager* languages);
 
 // The password prompt of the guarded settings: the typed text, none when cancelled.
 std::optional<std::string> AskSettingsPassword(QWidget* parent);

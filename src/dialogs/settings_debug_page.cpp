@@ -52,6 +52,7 @@ CMyPropertyPage5::CMyPropertyPage5(DebugPageParts parts, QWidget* parent)
   updaterPath_->installEventFilter(this);
   auto* open = new QPushButton(tr("Open"), this);
   open->setObjectName(QString::number(kOpenFolder));
+  open->setAccessibleName(tr("Open the program folder"));
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(updaterPath_, 1);
   pathRow->addWidget(open);
@@ -60,6 +61,7 @@ CMyPropertyPage5::CMyPropertyPage5(DebugPageParts parts, QWidget* parent)
   files_->setObjectName(QString::number(kProgramFiles));
   files_->setRootIsDecorated(false);
   files_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  files_->setAccessibleName(tr("Program files"));
   files_->setHeaderLabels({QString::fromStdString(LoadString(165)),
                            QString::fromStdString(LoadString(166)),
                            QString::fromStdString(LoadString(167))});

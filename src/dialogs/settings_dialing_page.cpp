@@ -32,6 +32,7 @@ CMyPropertyPage6::CMyPropertyPage6(DialingPageParts parts, QWidget* parent)
   rows_->setRootIsDecorated(false);
   rows_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  rows_->setAccessibleName(tr("Redial list"));
   auto* remove = new QPushButton(tr("Delete"), redial);
   remove->setObjectName(QString::number(kDelete));
   size_ = new RangeSpinBox(0, kMaxRedialCount, redial);
@@ -41,7 +42,9 @@ CMyPropertyPage6::CMyPropertyPage6(DialingPageParts parts, QWidget* parent)
 
   auto* side = new QVBoxLayout;
   side->addWidget(remove);
-  side->addWidget(new QLabel(tr("Max Redial Size"), redial));
+  auto* sizeLabel = new QLabel(tr("Max Redial Size"), redial);
+  sizeLabel->setBuddy(size_);
+  side->addWidget(sizeLabel);
   side->addWidget(size_);
   side->addStretch(1);
   auto* listRow = new QHBoxLayout;
@@ -56,10 +59,14 @@ CMyPropertyPage6::CMyPropertyPage6(DialingPageParts parts, QWidget* parent)
   retry_->setObjectName(QString::number(kDialRetry));
   retry_->addItems({"0", "1", "2"});
   auto* retryRow = new QHBoxLayout(automatic);
-  retryRow->addWidget(new QLabel(tr("Make"), automatic));
+  // "Make [n] attempts to redial ...": both halves of the sentence name the number.
+  auto* make = new QLabel(tr("Make"), automatic);
+  make->setBuddy(retry_);
+  retryRow->addWidget(make);
   retryRow->addWidget(retry_);
   auto* retryText = new QLabel(tr("attempts to redial if original call is not connected"), automatic);
   retryText->setWordWrap(true);
+  retryText->setBuddy(retry_);
   retryRow->addWidget(retryText, 1);
 
   productGroup_ = new QGroupBox(tr("Select Product"), this);

@@ -36,6 +36,7 @@ CMyPropertyPage7::CMyPropertyPage7(InfoPageParts parts, QWidget* parent)
   calls_->setObjectName(QString::number(kCalls));
   calls_->setRootIsDecorated(false);
   calls_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  calls_->setAccessibleName(tr("Call history"));
   calls_->setHeaderLabels({QString::fromStdString(LoadString(162)),
                            QString::fromStdString(LoadString(163)),
                            QString::fromStdString(LoadString(164))});
@@ -55,8 +56,10 @@ CMyPropertyPage7::CMyPropertyPage7(InfoPageParts parts, QWidget* parent)
   view->setObjectName(QString::number(kView));
   auto* remove = new QPushButton(tr("Delete"), this);
   remove->setObjectName(QString::number(kDelete));
+  auto* sizeLabel = new QLabel(tr("Max Call History size"), this);
+  sizeLabel->setBuddy(size_);
   auto* controls = new QHBoxLayout;
-  controls->addWidget(new QLabel(tr("Max Call History size"), this));
+  controls->addWidget(sizeLabel);
   controls->addWidget(size_);
   controls->addStretch(1);
   controls->addWidget(view);

@@ -62,6 +62,8 @@ struct SettingsPageParts {
 
   // File names of the installed language packs ("language/res*.so").
   std::function<std::vector<std::string>()> languagePackFiles;
+  // The language pack manager's display name for a language identifier.
+  std::function<std::string(const std::string& identifier)> languageName;
 
   // The session's lists, kept by the main window.
   RedialList* redialList = nullptr;

@@ -11,6 +11,7 @@
 
 #include "base/string_table.h"
 #include "dialogs/settings_sheet_pages.h"
+#include "platform/widgets/standard_buttons.h"
 #include "platform/window_messages.h"
 #include "settings/profile.h"
 
@@ -32,6 +33,10 @@ CMyPropertySheet::CMyPropertySheet(const SettingsPageParts& parts, QWidget* pare
     : QWidget(parent), parts_(parts), languageAtStart_(LanguageNow(*parts.profile)) {
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
+  // Every caption stays readable: the sheet widens to its tab row in long languages rather
+  // than scrolling the last tabs out of sight.
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setElideMode(Qt::ElideNone);
   pages_ = BuildSettingsPages(parts_, tabs_);
   for (SettingsPage* page : pages_) {
     tabs_->addTab(page, page->caption());
@@ -42,6 +47,9 @@ CMyPropertySheet::CMyPropertySheet(const SettingsPageParts& parts, QWidget* pare
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
                                            QDialogButtonBox::Apply | QDialogButtonBox::Help,
                                        this);
+  NameStandardButtons(*buttons);
+  buttons->button(QDialogButtonBox::Apply)->setText(tr("Apply"));
+  buttons->button(QDialogButtonBox::Help)->setText(tr("Help"));
   buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
   buttons->button(QDialogButtonBox::Help)->setObjectName("9");

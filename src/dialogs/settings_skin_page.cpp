@@ -20,6 +20,7 @@ CMyPropertyPage4::CMyPropertyPage4(SkinPageParts parts, QWidget* parent)
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(false);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree_->setAccessibleName(tr("Skins"));
 
   preview_ = new SkinPreviewWidget(this);
   preview_->setObjectName(QString::number(kPreviewArea));

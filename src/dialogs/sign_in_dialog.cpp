@@ -103,7 +103,7 @@ SignInDialog::SignInDialog(const SignInDialogInput& input, SignInBackend& backen
   layout->addWidget(guestBox_);
   layout->addWidget(guestNote_);
   layout->addWidget(buttons);
-  guestNote_->setAccessibleName("Guest login");
+  guestNote_->setAccessibleName(tr("Guest login"));
   heading->setAccessibleName("quorvin");
   setTabOrder(siteList_, userEdit_);
   setTabOrder(userEdit_, passwordEdit_);

@@ -25,7 +25,7 @@ constexpr int kCaptionString = 111;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QCheckBox* Box(const char* id, const char* text, QWidget* parent) {
+QCheckBox* Box(const char* id, const QString& text, QWidget* parent) {
   auto* box = new QCheckBox(text, parent);
   box->setObjectName(id);
   return box;
@@ -55,9 +55,9 @@ CMyPropertyPage2::CMyPropertyPage2(const SettingsPageParts& parts, QWidget* pare
   recording_ = new QLineEdit(devices);
   recording_->setObjectName("1095");
   recording_->setReadOnly(true);
-  deviceRows->addRow("Sound Playback", playback_);
-  deviceRows->addRow("Sound Recording", recording_);
-  wizard_ = new QPushButton("Audio Tuning Wizard", devices);
+  deviceRows->addRow(tr("Sound Playback"), playback_);
+  deviceRows->addRow(tr("Sound Recording"), recording_);
+  wizard_ = new QPushButton(tr("Audio Tuning Wizard"), devices);
   wizard_->setObjectName("1085");
   auto* wizardRow = new QHBoxLayout;
   wizardRow->addStretch(1);
@@ -65,42 +65,48 @@ CMyPropertyPage2::CMyPropertyPage2(const SettingsPageParts& parts, QWidget* pare
   deviceRows->addRow(wizardRow);
   layout->addWidget(devices);
 
-  noEnding_ = Box("1158", "Do not play ending after the call.", this);
+  noEnding_ = Box("1158", tr("Do not play ending after the call."), this);
   noEnding_->hide();
   layout->addWidget(noEnding_);
 
   auto* quality = new QGroupBox(this);
   auto* grid = new QGridLayout(quality);
-  automatic_ = Box("1060", "Adjust automatically based on bandwidth setting (recommended)", quality);
+  automatic_ = Box("1060", tr("Adjust automatically based on bandwidth setting (recommended)"),
+                   quality);
   grid->addWidget(automatic_, 0, 0, 1, 3);
-  auto* bandwidthLabel = new QLabel("Bandwidth", quality);
+  auto* bandwidthLabel = new QLabel(tr("Bandwidth"), quality);
   bandwidthLabel->setObjectName("1133");
   bandwidth_ = new QComboBox(quality);
   bandwidth_->setObjectName("1047");
-  bandwidth_->addItems({"14400 bps modem", "28800 bps or faster modem", "Cable, xDSL or ISDN",
-                        "Local Area Network"});
+  bandwidth_->addItems({tr("14400 bps modem"), tr("28800 bps or faster modem"),
+                        tr("Cable, xDSL or ISDN"), tr("Local Area Network")});
+  bandwidthLabel->setBuddy(bandwidth_);
   grid->addWidget(bandwidthLabel, 1, 0);
   grid->addWidget(bandwidth_, 1, 1, 1, 2);
-  faster_ = new QLabel("Faster Audio", quality);
+  faster_ = new QLabel(tr("Faster Audio"), quality);
   faster_->setObjectName("1062");
-  better_ = new QLabel("Quality Audio", quality);
+  better_ = new QLabel(tr("Quality Audio"), quality);
   better_->setObjectName("1061");
   quality_ = Slider("1050", SoundPageLogic::kQualityMax, quality);
+  // Between its two labels: one name says what the ends mean.
+  quality_->setAccessibleName(tr("Audio quality"));
+  quality_->setAccessibleDescription(tr("From Faster Audio to Quality Audio"));
   grid->addWidget(faster_, 2, 0);
   grid->addWidget(quality_, 2, 1);
   grid->addWidget(better_, 2, 2);
-  framesLabel_ = new QLabel("Multiple frames per Packet:", quality);
+  framesLabel_ = new QLabel(tr("Multiple frames per Packet:"), quality);
   framesLabel_->setObjectName("1063");
   frames_ = Slider("1059", SoundPageLogic::kFramesMax, quality);
+  framesLabel_->setBuddy(frames_);
   grid->addWidget(framesLabel_, 3, 0);
   grid->addWidget(frames_, 3, 1);
   grid->setColumnStretch(1, 1);
   layout->addWidget(quality);
 
-  codec_ = Box("1216", "Better sound quality for broadband user", this);
-  dynamicDelay_ = Box("1168", "Use dynamic audio quality adjustment", this);
-  silence_ = Box("1056", "Silence Suppression", this);
-  echo_ = Box("1167", "Echo Suppression", this);
+  codec_ = Box("1216", tr("Better sound quality for broadband user"), this);
+  dynamicDelay_ = Box("1168", tr("Use dynamic audio quality adjustment"), this);
+  silence_ = Box("1056", tr("Silence Suppression"), this);
+  echo_ = Box("1167", tr("Echo Suppression"), this);
   for (QCheckBox* box : {codec_, dynamicDelay_, silence_, echo_}) layout->addWidget(box);
   layout->addStretch(1);
 
@@ -196,7 +202,8 @@ void CMyPropertyPage2::RunWizard() {
   if (!(parts_.isIdle && parts_.isIdle())) return;
   if (!parts_.runAudioWizard) {
     if (parts_.boxes)
-      parts_.boxes->Show("The audio tuning wizard is not available in this version yet.",
+      parts_.boxes->Show(tr("The audio tuning wizard is not available in this version yet.")
+                             .toStdString(),
                          LoadString(3), MessageBoxButtons::Ok, MessageBoxIcon::Information);
     return;
   }

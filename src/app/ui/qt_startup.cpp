@@ -114,7 +114,7 @@ void QtStartupUi::RunMainWindow(CallLists lists) {
   MainWindowDependencies parts{profile_, *voice, link, recording, engine_.boxes(), pages, shell,
                                prompts, CallReportEnvironment{generation, FirewallKind},
                                environment, generation, lists,
-                               SessionSettingsParts(*voice, profile_, engine_.boxes(), pages)};
+                               SessionSettingsParts(*voice, profile_, engine_.boxes(), pages, languages_)};
   MainWindow window(parts);
   prompts.SetOwnerWindow(&window);
   // The engine's state changes reach the window's device pack.

@@ -1,7 +1,12 @@
 #!/usr/bin/python3
-"""Reads the signed-in main window as a screen reader does, over AT-SPI: the keypad, the
-dial key, the sliders and the number field by name; presses keys through their actions;
-records what the window announces while a call is placed and ended."""
+"""Reads the signed-in program as a screen reader does, over AT-SPI.
+
+Without arguments: the main window's keypad, dial key, sliders and number field by name;
+presses keys through their actions; records what the window announces while a call is
+placed and ended.
+With "settings": the settings sheet open at its General page: its tabs, buttons and
+controls by name (a drop-down list by the label it is labelled by), then the Network page
+reached through its tab's action, and Cancel pressed."""
 import sys
 import time
 
@@ -30,15 +35,22 @@ def pump(seconds, until=None):
     return bool(until and until())
 
 
-def main_window():
+def window_titled(title, showing=False):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None:
             continue
         for window in app:
-            if window is not None and window.name == WINDOW_TITLE:
-                return window
+            if window is None or window.name != title:
+                continue
+            if showing and not window.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            return window
     return None
+
+
+def main_window():
+    return window_titled(WINDOW_TITLE)
 
 
 def descendants(node):
@@ -63,7 +75,77 @@ def field_text(field):
     return text.getText(0, text.characterCount)
 
 
+def labelled_by(node):
+    """The names of the labels a control is labelled by."""
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                names.append(relation.getTarget(i).name)
+    return names
+
+
+def showing(nodes):
+    return [n for n in nodes if n.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def expect_named(nodes, roles, names):
+    for name in names:
+        if not any(n.getRole() in roles and n.name == name for n in nodes):
+            fail("no %s named %r" % (" or ".join(str(r) for r in roles), name))
+
+
+def settings_sheet():
+    if not pump(20, lambda: window_titled("Settings", showing=True) is not None):
+        fail("no accessible window titled Settings")
+    sheet = window_titled("Settings", showing=True)
+    nodes = showing(descendants(sheet))
+    print("settings sheet, General page: %d objects shown" % len(nodes))
+    for node in nodes:
+        extra = labelled_by(node)
+        print("  %-14s %r%s" % (node.getRoleName(), node.name,
+                                 " labelled by %r" % extra if extra else ""))
+
+    tabs = [n for n in nodes if n.getRole() == pyatspi.ROLE_PAGE_TAB]
+    captions = [t.name for t in tabs]
+    if captions != ["General", "Sound", "Network", "Skin", "Dialing", "Debug", "Info"]:
+        fail("the sheet's tabs are %r" % captions)
+    expect_named(nodes, [pyatspi.ROLE_PUSH_BUTTON], ["OK", "Cancel", "Help", "More languages..."])
+    expect_named(nodes, [pyatspi.ROLE_CHECK_BOX], ["Always put this program on top.",
+                                                   "Run this program when your computer starts."])
+    expect_named(nodes, [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY], ["User ID"])
+    expect_named(nodes, [pyatspi.ROLE_PASSWORD_TEXT], ["Password"])
+    expect_named(nodes, [pyatspi.ROLE_RADIO_BUTTON], ["Update always when the newest version is available."])
+    lists = {n.name: labelled_by(n) for n in nodes if n.getRole() == pyatspi.ROLE_COMBO_BOX}
+    if not any("Site" in labels for labels in lists.values()):
+        fail("no drop-down list labelled by 'Site': %r" % lists)
+    if not any("Select language" in labels for labels in lists.values()):
+        fail("no drop-down list labelled by 'Select language': %r" % lists)
+
+    network = tabs[2].queryAction()
+    network.doAction(0)
+    page = lambda: [n for n in showing(descendants(sheet)) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON
+                    and n.name == "I am behind a firewall"]
+    if not pump(10, lambda: bool(page())):
+        fail("the Network tab's action did not show the Network page")
+    nodes = showing(descendants(sheet))
+    print("Network page: %d objects shown" % len(nodes))
+    expect_named(nodes, [pyatspi.ROLE_PUSH_BUTTON], ["Network Detect Wizard", "Select a random port",
+                                                     "Default port"])
+    expect_named(nodes, [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY], ["Voice data port"])
+    expect_named(nodes, [pyatspi.ROLE_CHECK_BOX], ["I'll use a proxy server"])
+
+    cancel = by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+    cancel.queryAction().doAction(0)
+    if not pump(10, lambda: window_titled("Settings", showing=True) is None):
+        fail("Cancel pressed through AT-SPI did not close the sheet")
+    print("ok")
+
+
 def main():
+    if sys.argv[1:] == ["settings"]:
+        settings_sheet()
+        return
     window = None
     if not pump(20, lambda: main_window() is not None):
         fail("no accessible window titled %s" % WINDOW_TITLE)

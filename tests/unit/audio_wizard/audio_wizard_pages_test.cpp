@@ -21,10 +21,12 @@
 #include "dialogs/audio_wizard_widgets.h"
 #include "fixtures/trace_folder.h"
 #include "platform/window_messages.h"
+#include "qt_application_environment.h"
 #include "scripted_wave.h"
 #include "settings/credential_protection.h"
 #include "settings/profile.h"
 #include "settings/profile_store.h"
+#include "unit/dialogs/dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -32,17 +34,8 @@ namespace {
 using testing_support::ScriptedWave;
 using testing_support::TraceFolder;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "audio_wizard_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class AudioWizardPages : public ::testing::Test {
  protected:
-  AudioWizardPages() { App(); }
 
   void SetUp() override {
     wave.play = {{200, "PulseAudio: Sink"}, {0, "ALSA: Card"}, {1, "ALSA: Other"}};
@@ -203,6 +196,34 @@ TEST_F(AudioWizardPages, HandsetPacksFillTheHandsetList) {
   wizard->next();
   EXPECT_EQ(wizard->data().useHandset, 1);
   EXPECT_EQ(wizard->data().handsetName, "Beta");
+}
+
+TEST_F(AudioWizardPages, EveryControlOfEveryPageAndEveryButtonHasAnAccessibleName) {
+  parts.handsetPacks = [] { return std::vector<std::string>{"Alpha"}; };
+  Open();
+  // Each page shown once, so that each is filled as a person meets it.
+  wizard->next();
+  Choose(DevicePage::kPlayList, 1);
+  Choose(DevicePage::kRecordList, 0);
+  while (wizard->currentId() < AudioWizard::kComplete) wizard->next();
+  EXPECT_EQ(testing_support::UnnamedControls(*wizard), std::vector<std::string>{});
+  for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton,
+                                      QWizard::FinishButton, QWizard::CancelButton,
+                                      QWizard::HelpButton})
+    EXPECT_FALSE(testing_support::SpokenName(wizard->button(which)).empty()) << which;
+}
+
+TEST_F(AudioWizardPages, TabFollowsTheReadingOrderOfTheDevicePageAndThenTheButtons) {
+  parts.handsetPacks = [] { return std::vector<std::string>{"Alpha"}; };
+  profile.SetUseEventDevice(1);
+  Open();
+  wizard->next();
+  const std::vector<std::string> order = {"Sound Playback", "Sound Recording",
+                                          "Enable added handset functionality.", "Handset",
+                                          "Handset plug-ins...", "Back", "Next", "Cancel",
+                                          "Help", "Sound Playback"};
+  EXPECT_EQ(testing_support::TabWalk(Control<QComboBox>(DevicePage::kPlayList), order.size()),
+            order);
 }
 
 TEST_F(AudioWizardPages, PlaybackPageTogglesTheTestAndFollowsVolumeMessages) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "qt_application_environment.h"
 #include "scripted_network.h"
 #include "service_test_support.h"
+#include "unit/dialogs/dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -66,6 +68,45 @@ class NetworkWizardTest : public ::testing::Test {
   int helpOpened = 0;
   NetworkWizard wizard{service, engine, profile, [this] { ++helpOpened; }};
 };
+
+TEST_F(NetworkWizardTest, EveryControlOfEveryPageAndEveryButtonHasAnAccessibleName) {
+  wizard.show();
+  for (int page = NetworkWizard::kTestPage; page <= NetworkWizard::kCompletePage; ++page)
+    NextTo(page);
+  EXPECT_EQ(testing_support::UnnamedControls(wizard), std::vector<std::string>{});
+  for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton,
+                                      QWizard::FinishButton, QWizard::CancelButton,
+                                      QWizard::HelpButton})
+    EXPECT_FALSE(testing_support::SpokenName(wizard.button(which)).empty()) << which;
+}
+
+TEST_F(NetworkWizardTest, TabFollowsTheReadingOrderOfTheTestPageWithTheProxyFields) {
+  service.builtInPlain = {FailedWith(407)};
+  wizard.show();
+  NextTo(NetworkWizard::kTestPage);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Control<QLineEdit>(1033)->isVisible(); }, 5000));
+  const std::vector<std::string> order = {"Try again", "Connection test steps",
+                                          "Proxy user ID", "Proxy password", "Back", "Next",
+                                          "Cancel", "Help", "Try again"};
+  EXPECT_EQ(testing_support::TabWalk(Control<QPushButton>(1121), order.size()), order);
+}
+
+TEST_F(NetworkWizardTest, AfterTheTestAndTheDetectionEnterGoesOn) {
+  wizard.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+  NextTo(NetworkWizard::kTestPage);
+  QTRY_COMPARE(service.sent.size(), std::size_t{2});
+  QTRY_VERIFY(Control<QLabel>(1126)->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), wizard.button(QWizard::NextButton))
+      << testing_support::SpokenName(QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(wizard.currentId(), NetworkWizard::kDetectionPage);
+  QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(1093)->isVisible(), 15000);
+  EXPECT_EQ(QApplication::focusWidget(), wizard.button(QWizard::NextButton))
+      << testing_support::SpokenName(QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(wizard.currentId(), NetworkWizard::kCompletePage);
+}
 
 TEST_F(NetworkWizardTest, WalksThroughTheFourPagesAndFinishStoresTheDetectedType) {
   profile.SetNetworkType(4);

@@ -56,6 +56,10 @@ class PageFixture : public ::testing::Test {
   }
 };
 
+// Every text-showing control on screen that is smaller than its text needs: a line narrower
+// than its text, a wrapped text lower than its lines.
+std::vector<std::string> CutTexts(QWidget& window);
+
 // Lays the page out at a sheet's size and, when QV_PAGE_SHOT_DIR is set, saves what it
 // draws there as <name>.png. False when nothing could be drawn.
 bool RenderPage(QWidget& page, const std::string& name);

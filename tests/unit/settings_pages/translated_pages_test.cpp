@@ -31,24 +31,9 @@
 namespace qv {
 namespace {
 
+using testing_support::CutTexts;
 using testing_support::PageFixture;
 using testing_support::RenderPage;
-
-// Every text-showing control that is on screen and narrower than its text needs.
-std::vector<std::string> CutTexts(QWidget& window) {
-  std::vector<std::string> cut;
-  auto check = [&cut](QWidget* control, const QString& text) {
-    if (!control->isVisible() || text.isEmpty()) return;
-    if (control->width() < control->minimumSizeHint().width())
-      cut.push_back(text.toStdString() + " (" + std::to_string(control->width()) + " < " +
-                    std::to_string(control->minimumSizeHint().width()) + ")");
-  };
-  for (QLabel* label : window.findChildren<QLabel*>())
-    if (!label->wordWrap()) check(label, label->text());
-  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) check(button, button->text());
-  for (QGroupBox* group : window.findChildren<QGroupBox*>()) check(group, group->title());
-  return cut;
-}
 
 struct IdleRecording : RecordingControl {
   int CallState() override { return 1; }

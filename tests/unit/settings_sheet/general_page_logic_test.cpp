@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "packs/language_pack_manager.h"
+#include "platform/message_box.h"
 #include "temp_profile.h"
 
 namespace qv {
@@ -18,7 +20,7 @@ class GeneralPageLogicTest : public ::testing::Test {
   GeneralPageLogic logic{temp.profile};
 
   GeneralControls Load(bool idle = true, bool guest = false, Names packs = {}) {
-    return logic.Load(GeneralContext{idle, guest, std::move(packs)});
+    return logic.Load(GeneralContext{idle, guest, std::move(packs), nullptr});
   }
 };
 
@@ -172,14 +174,40 @@ TEST_F(GeneralPageLogicTest, UpdateNowAppliesThenAsksForTheUpdater) {
   EXPECT_EQ(profile.GetNewVersion(), 999);
 }
 
-TEST_F(GeneralPageLogicTest, TheLanguageListComesFromTheInstalledPacks) {
+struct NoBoxes : MessageBoxes {
+  MessageBoxAnswer Show(const std::string&, const std::string&, MessageBoxButtons,
+                        MessageBoxIcon) override {
+    return MessageBoxAnswer::Ok;
+  }
+};
+
+TEST_F(GeneralPageLogicTest, TheLanguageListComesFromTheInstalledPacksNamedByThePackManager) {
   profile.SetLangId("040a");
-  const GeneralControls c = Load(true, false, {"res040a.so", "extra.so", "RES0411.so"});
-  ASSERT_EQ(c.languages.size(), 3u);
-  EXPECT_EQ(c.languages[0].identifier, "0409");
-  EXPECT_EQ(c.languages[0].displayName, "English (United States)");
-  EXPECT_EQ(c.languages[1].identifier, "040a");
-  EXPECT_EQ(c.languages[2].displayName, "Japanese");
+  NoBoxes boxes;
+  // The language database knows Spanish and Korean only; the manager's own names cover the
+  // rest of its four, and a language nobody names shows its identifier.
+  const LanguagePackManager languages(
+      profile, boxes, [](const std::string& id) -> std::optional<std::string> {
+        if (id == "040a") return "es-ES;Español (España)";
+        if (id == "0412") return "한국어";
+        return std::nullopt;
+      });
+  const GeneralContext context{
+      true, false, {"res040a.so", "extra.so", "RES0411.so", "res0412.so", "res0419.so"},
+      [&languages](const std::string& id) { return languages.LanguageDisplayName(id); }};
+  const GeneralControls c = logic.Load(context);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0409", "English (United States)"},
+      {"040a", "Español (España)"},
+      {"0411", "Japanese"},
+      {"0412", "한국어"},
+      {"0419", "0419"},
+  };
+  ASSERT_EQ(c.languages.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(c.languages[i].identifier, expected[i].first);
+    EXPECT_EQ(c.languages[i].displayName, expected[i].second);
+  }
   EXPECT_EQ(c.language, 1);
   EXPECT_TRUE(c.languageEnabled);
 

@@ -19,6 +19,7 @@
 #include "platform/window_messages.h"
 #include "qt_application_environment.h"
 #include "temp_profile.h"
+#include "unit/dialogs/dialog_accessibility.h"
 
 namespace qv {
 namespace {
@@ -306,6 +307,48 @@ TEST_F(SettingsSheetTest, UpdateAppliesAndClosesTheMainWindow) {
   EXPECT_EQ(profile.GetNewVersion(), 999);
   EXPECT_EQ(profile.GetShowLastCallInfo(), 1);
   EXPECT_TRUE(Posts(kMsgClose));
+}
+
+TEST_F(SettingsSheetTest, EveryControlOfTheFrameAndOfEveryPageHasAnAccessibleName) {
+  // The states that show the most: a special site, the proxy area with the service's SOCKS
+  // box, the ending box, an update to take.
+  profile.SetLocation(3);
+  profile.SetNetworkType(5);
+  profile.SetUseProxy(1);
+  profile.SetNewVersion(3);
+  profile.SetAutoUpdater(1);
+  Open(0);
+  for (int index = 0; index < 7; ++index) Open(index);
+  EXPECT_EQ(testing_support::UnnamedControls(*frame), std::vector<std::string>{});
+}
+
+TEST_F(SettingsSheetTest, TabFollowsTheReadingOrderOfTheGeneralAndNetworkPages) {
+  profile.SetAutoUpdater(0);
+  profile.SetNetworkType(5);
+  profile.SetUseProxy(1);
+  profile.SetProxyType(5);
+  Open(0);
+  const std::vector<std::string> general = {
+      "Site", "User ID", "Password",
+      "Run this program when your computer starts.",
+      "Ask for the password whenever you make a call.",
+      "Ask for User ID/Password when you launch this application.",
+      "Remove icon from the taskbar when minimized.", "Always put this program on top.",
+      "Always show the length of the last call.", "Select language", "More languages...",
+      "Disable auto update.", "Check the newest version but do not update.",
+      "Ask the user when the newest version is available.",
+      "Update always when the newest version is available.", "OK", "Cancel", "Help",
+      "General", "Site"};
+  EXPECT_EQ(testing_support::TabWalk(Find<QComboBox>("1082"), general.size()), general);
+
+  Open(2);
+  const std::vector<std::string> network = {
+      "I am behind a very strict firewall", "Network Detect Wizard",
+      "Detect network type  when you launch this application.", "Voice data port",
+      "Select a random port", "Default port", "I'll use a proxy server",
+      "I'll use quorvin socks proxy server", "Type Proxy", "Proxy server", "Proxy port",
+      "Proxy user ID", "Proxy password", "OK"};
+  EXPECT_EQ(testing_support::TabWalk(Find<QRadioButton>("1092"), network.size()), network);
 }
 
 }  // namespace
