@@ -101,12 +101,34 @@ std::string EnvValue(const std::string& file, const std::string& key) {
   return "";
 }
 
+// Our engine sets PulseAudio's buffer size in its process's environment; the other phones
+// run with their own (or with what the user set before the bench started).
+bool g_userSetSoundLatency = false;
+constexpr const char* kSoundLatencyVariable = "PULSE_LATENCY_MSEC";
+
+std::vector<std::string> ConsolePhoneEnvironment() {
+  std::vector<std::string> entries;
+  const std::string prefix = std::string(kSoundLatencyVariable) + "=";
+  for (char** e = environ; *e; ++e) {
+    if (!g_userSetSoundLatency && std::string(*e).rfind(prefix, 0) == 0) continue;
+    entries.emplace_back(*e);
+  }
+  return entries;
+}
+
 // A command-line phone driven through its console: lines in, timestamped lines out.
 class ConsolePhone {
  public:
   explicit ConsolePhone(const std::vector<std::string>& argv) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    std::vector<std::string> environment = ConsolePhoneEnvironment();
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(in[0], 0);
@@ -114,10 +136,7 @@ class ConsolePhone {
       ::dup2(out[1], 2);
       ::close(in[1]);
       ::close(out[0]);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      ::execvp(args[0], args.data());
+      ::execvpe(args[0], args.data(), envp.data());
       ::_exit(127);
     }
     ::close(in[0]);
@@ -435,6 +454,7 @@ int main(int argc, char** argv) {
       return arg == "--help" ? 0 : 2;
     }
   }
+  g_userSetSoundLatency = std::getenv(kSoundLatencyVariable) != nullptr;
   namespace fs = std::filesystem;
   const fs::path run = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()));
   // Without --port the gateway takes free ports of its own choosing.
