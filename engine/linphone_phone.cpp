@@ -178,8 +178,8 @@ void LinphonePhone::ReadTimings() {
 
 void LinphonePhone::UseSoundServerLatency(int milliseconds) {
   // The stack asks PulseAudio for 20 ms buffers, which wakes its client thread some 400
-  // times a second, the largest part of a call's CPU time; PulseAudio's client library
-  // takes another size only from its environment. A value the user set is kept; 0 leaves
+  // times a second, the largest part of a call's CPU time (80 ms: about 120); PulseAudio's
+  // client library takes another size only from its environment. A value the user set is kept; 0 leaves
   // the stack's own. Set before any stream opens (streams open with calls and tones).
   if (milliseconds <= 0 || milliseconds > 500) return;
   if (::setenv(kSoundServerLatencyVariable, std::to_string(milliseconds).c_str(), 0) == 0) {
@@ -308,7 +308,7 @@ std::chrono::microseconds LinphonePhone::IterationInterval() const {
   if (acceptWhenFree_ || (current_ && (!current_->connected || current_->hungUpByUs))) {
     return microseconds(5000);
   }
-  return microseconds(50000);
+  return microseconds(100000);
 }
 
 void LinphonePhone::MarkBusy() { busyUntil_ = Clock::now() + std::chrono::seconds(1); }

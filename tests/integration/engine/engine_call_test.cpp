@@ -366,7 +366,7 @@ long LargestPlaybackBufferMicroseconds() {
 }
 
 // The stack's own 20 ms buffers would wake the sound client hundreds of times a second.
-TEST_F(EngineCallTest, AConnectedCallPlaysThroughSoundServerBuffersOfSixtyMs) {
+TEST_F(EngineCallTest, AConnectedCallPlaysThroughSoundServerBuffersOfEightyMs) {
   LoadedEngine engine;
   Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
   ASSERT_TRUE(events.WaitForStatus(4, 10s)) << "the call did not connect";
@@ -379,8 +379,8 @@ TEST_F(EngineCallTest, AConnectedCallPlaysThroughSoundServerBuffersOfSixtyMs) {
   }
   engine->Hangup();
   ASSERT_TRUE(events.WaitForStatus(1, 10s));
-  EXPECT_GE(buffered, 45000) << "the call's playback stream buffers " << buffered << " us";
-  EXPECT_TRUE(events.TraceContains("sound server buffers of 60 ms"));
+  EXPECT_GE(buffered, 50000) << "the call's playback stream buffers " << buffered << " us";
+  EXPECT_TRUE(events.TraceContains("sound server buffers of 80 ms"));
 }
 
 TEST_F(EngineCallTest, TheEngineKeepsNoCallLogAndItsFilesStayInItsFolder) {
