@@ -431,7 +431,11 @@ void PrintUsage(const char* program) {
       "                   settings (\"BANDWIDTH\" 1: 80 kbit/s, 40 ms packets)\n"
       "The comparison takes two runs, like for like:\n"
       "  %s\n"
-      "  %s --g711\n",
+      "  %s --g711\n"
+      "Besides the table, one line per figure and phone (set-up: median; CPU: median of the\n"
+      "talk calls; memory: peak):\n"
+      "  RESULT <engine_setup_ms|engine_cpu_per_call_s|engine_peak_rss_mb> <ours|baresip|linphonec>\n"
+      "         <value> <unit> codec=<negotiated codec or -> bandwidth=<default|g711>\n",
       program, program, program);
 }
 
