@@ -202,6 +202,19 @@ void LinphonePhone::ReadTimings() {
   // program, or a test, on the same machine needs a port of its own).
   const int listenPort = config->getInt("qvusvscp", "listen_port", 0);
   if (listenPort > 0 && listenPort < 65536) listenPortInstead_ = listenPort;
+  UseSoundServerLatency(config->getInt("qvusvscp", "sound_latency_ms", kSoundServerLatencyMs));
+}
+
+void LinphonePhone::UseSoundServerLatency(int milliseconds) {
+  // The stack asks PulseAudio for 20 ms buffers, which wakes its client thread some 400
+  // times a second, the largest part of a call's CPU time (80 ms: about 120); PulseAudio's
+  // client library takes another size only from its environment. A value the user set is kept; 0 leaves
+  // the stack's own. Set before any stream opens (streams open with calls and tones).
+  if (milliseconds <= 0 || milliseconds > 500) return;
+  if (::setenv(kSoundServerLatencyVariable, std::to_string(milliseconds).c_str(), 0) == 0) {
+    const char* used = std::getenv(kSoundServerLatencyVariable);
+    Trace(2, std::string("sound server buffers of ") + (used ? used : "?") + " ms");
+  }
 }
 
 bool LinphonePhone::Start() {
@@ -326,7 +339,7 @@ std::chrono::microseconds LinphonePhone::IterationInterval() const {
   if (acceptWhenFree_ || (current_ && (!current_->connected || current_->hungUpByUs))) {
     return microseconds(5000);
   }
-  return microseconds(20000);
+  return microseconds(100000);
 }
 
 void LinphonePhone::MarkBusy() { busyUntil_ = Clock::now() + std::chrono::seconds(1); }

@@ -46,6 +46,10 @@ struct PhoneTimings {
 class CoreEventRelay;
 
 inline constexpr const char* kRingSoundFile = "call.wav";
+// PulseAudio's buffer size for every stream of the process, in ms; engine.rc's
+// [qvusvscp] sound_latency_ms changes it (0: the stack's 20 ms).
+inline constexpr const char* kSoundServerLatencyVariable = "PULSE_LATENCY_MSEC";
+inline constexpr int kSoundServerLatencyMs = 80;
 inline constexpr const char* kRingbackSoundFile = "ringback.wav";
 
 class LinphonePhone {
@@ -63,7 +67,9 @@ class LinphonePhone {
   // one iteration, so right after something happened (a dial, an answer, a hang-up, a
   // state change) the core is iterated every 250 us, which brings Dial-to-connected on
   // loopback from about 18 ms (2 ms tick) to under 10; a call still being set up or torn
-  // down after that (ringing) every 5 ms; otherwise every 20 ms (media runs on its own).
+  // down after that (ringing) every 5 ms; otherwise every 100 ms: media run on their own
+  // thread, and a connected call needs the core only for RTCP, statistics and the far
+  // end's BYE, none of which is late by 100 ms. Calls into the engine wake it at once.
   std::chrono::microseconds IterationInterval() const;
 
   void SetNetwork(const NetworkPlan& plan, const Endpoint& gatekeeper, const Endpoint& reflector,
@@ -114,6 +120,7 @@ class LinphonePhone {
   void ApplyCodecOffer(int limitKbits);
   std::string NewRecordingPath() const;
   void ReadTimings();
+  void UseSoundServerLatency(int milliseconds);
   void UseRingSounds();
   // The sound card in use for direction `index` (0 play, 1 record) when it has a level
   // control of its own, else null (the stream's gain is the volume then).

@@ -1,6 +1,7 @@
 // engine_call_test.cpp  real calls from the engine library to the sipp gateway on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -344,6 +345,42 @@ TEST_F(EngineCallTest, TheFarEndsRingingIsHeardOnTheSoundServer) {
   EXPECT_FALSE(events.TraceContains("missing sound")) << "the bundled ringback is used";
   engine->Hangup();
   ASSERT_TRUE(events.WaitForStatus(1, 10s));
+}
+
+// The largest "Buffer Latency" among the streams playing on the peers' sound server, in
+// microseconds; 0 when nothing plays.
+long LargestPlaybackBufferMicroseconds() {
+  const std::string command = "PULSE_SERVER='" + GatewayEnvironment().at("PULSE_SERVER") +
+                              "' pactl list sink-inputs";
+  long largest = 0;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+      if (const char* at = std::strstr(line, "Buffer Latency:")) {
+        largest = std::max(largest, std::strtol(at + 15, nullptr, 10));
+      }
+    }
+    ::pclose(pipe);
+  }
+  return largest;
+}
+
+// The stack's own 20 ms buffers would wake the sound client hundreds of times a second.
+TEST_F(EngineCallTest, AConnectedCallPlaysThroughSoundServerBuffersOfEightyMs) {
+  LoadedEngine engine;
+  Dial(engine, GatewayPort("QV_GATEWAY_PORT"), "demo", "demo1234");
+  ASSERT_TRUE(events.WaitForStatus(4, 10s)) << "the call did not connect";
+  // The buffer fills up over the first part of a second; its largest fill is the size.
+  std::this_thread::sleep_for(1500ms);
+  long buffered = 0;
+  for (int i = 0; i < 5; ++i) {
+    buffered = std::max(buffered, LargestPlaybackBufferMicroseconds());
+    std::this_thread::sleep_for(100ms);
+  }
+  engine->Hangup();
+  ASSERT_TRUE(events.WaitForStatus(1, 10s));
+  EXPECT_GE(buffered, 50000) << "the call's playback stream buffers " << buffered << " us";
+  EXPECT_TRUE(events.TraceContains("sound server buffers of 80 ms"));
 }
 
 TEST_F(EngineCallTest, TheEngineKeepsNoCallLogAndItsFilesStayInItsFolder) {
