@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The signed-in program under Xvfb against the demo service and its sipp gateway:
+#   - resident memory (and its private dirty part) 10 s after the main window is up;
+#   - CALLS calls placed and hung up through qvctl, then the same figures again, with the
+#     file descriptors and threads the calls left behind;
+#   - dial to connected: from `qvctl dial` to "call status : 4" in the trace (median),
+#     the password prompt off.
+# Prints one RESULT line per figure: RESULT <figure> ours <value> <unit>.
+#
+#   program_bench.sh STAGE [CALLS]        (CALLS defaults to 50)
+set -euo pipefail
+stage=$1
+calls=${2:-50}
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=../../e2e/e2e_lib.sh
+source "$here/../../e2e/e2e_lib.sh"
+e2e_under_xvfb "$@"
+e2e_begin
+e2e_install "$stage"
+e2e_demo_up --remember demo demo1234
+cd "$work/install"
+./qvsetup set "ASK PASSWORD" 0
+
+./qvkestu || fail "launcher ended with $?"
+until_true 30 visible '^QuorvinKestivane$' || fail "no signed-in main window"
+until_true 10 ./qvctl state || fail "the control socket does not answer"
+pid=$(pgrep -f "^$work/install/quorvinkestivane" | head -n 1)
+
+# Thread-pool workers Qt keeps for a while after painting are not the program's own.
+own_threads() {
+  local t n=0
+  for t in /proc/"$pid"/task/*; do
+    [ "$(cat "$t/comm" 2>/dev/null)" = "Thread (pooled)" ] || n=$((n + 1))
+  done
+  echo "$n"
+}
+rss_mb() { awk '/^Rss:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup"; }
+dirty_mb() { awk '/^Private_Dirty:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup"; }
+fds() { find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 | wc -l; }
+snapshot() { echo "$(rss_mb) $(dirty_mb) $(fds) $(own_threads)"; }
+
+sleep 10
+read -r idle_rss idle_dirty idle_fds idle_threads < <(snapshot)
+
+call_once() {
+  local ms
+  ms=$(python3 "$here/time_to_trace_line.py" log/trace.txt "call status : 4" 20 ./qvctl dial 1 4155550123) ||
+    fail "call $1 did not connect"
+  ./qvctl --timeout 20 hangup >/dev/null || fail "call $1: hang-up not answered"
+  until_true 10 trace_has_idle || fail "call $1 did not end"
+  echo "$ms"
+}
+# Idle again: the control socket says so (the call report and refresh are done).
+trace_has_idle() { ./qvctl state | grep -q idle; }
+
+setups=()
+for i in $(seq 1 "$calls"); do setups+=("$(call_once "$i")"); done
+sleep 5
+read -r after_rss after_dirty after_fds after_threads < <(snapshot)
+median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else printf "%.1f\n", (a[NR/2]+a[NR/2+1])/2}'; }
+setup_median=$(printf '%s\n' "${setups[@]}" | median)
+
+echo "idle after sign-in: RSS $idle_rss MB (private dirty $idle_dirty MB), $idle_fds fds, $idle_threads threads"
+echo "after $calls calls:  RSS $after_rss MB (private dirty $after_dirty MB), $after_fds fds, $after_threads threads"
+echo "dial to connected: median $setup_median ms (${setups[*]})"
+echo "RESULT program_idle_rss_mb ours $idle_rss MB"
+echo "RESULT program_idle_private_dirty_mb ours $idle_dirty MB"
+echo "RESULT program_rss_after_calls_mb ours $after_rss MB calls=$calls"
+echo "RESULT program_rss_growth_mb ours $(awk -v a="$after_rss" -v b="$idle_rss" 'BEGIN {printf "%.1f", a - b}') MB calls=$calls"
+echo "RESULT program_fd_growth ours $((after_fds - idle_fds)) fds calls=$calls"
+echo "RESULT program_thread_growth ours $((after_threads - idle_threads)) threads calls=$calls"
+echo "RESULT program_dial_connected_ms ours $setup_median ms calls=$calls"
