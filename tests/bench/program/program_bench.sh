@@ -6,11 +6,16 @@
 #   - dial to connected: from `qvctl dial` to "call status : 4" in the trace (median),
 #     the password prompt off.
 # Prints one RESULT line per figure: RESULT <figure> ours <value> <unit>.
+# With --check it is a test: it fails when the calls after the first two (which open what
+# stays open: sound streams, icon caches) left file descriptors or threads behind.
 #
-#   program_bench.sh STAGE [CALLS]        (CALLS defaults to 50)
+#   program_bench.sh STAGE [CALLS] [--check]        (CALLS defaults to 50)
 set -euo pipefail
 stage=$1
 calls=${2:-50}
+check=0
+settle=10  # seconds at rest before the idle figures, as a user would leave it
+[ "${3:-}" = --check ] && check=1 && settle=1
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=../../e2e/e2e_lib.sh
 source "$here/../../e2e/e2e_lib.sh"
@@ -37,9 +42,28 @@ own_threads() {
 rss_mb() { awk '/^Rss:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup"; }
 dirty_mb() { awk '/^Private_Dirty:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup"; }
 fds() { find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 | wc -l; }
-snapshot() { echo "$(rss_mb) $(dirty_mb) $(fds) $(own_threads)"; }
+# After a call its sound streams and their threads wind down for a few seconds: with a
+# thread count given, the figures are read once the program is back to at most that many
+# threads (at most 20 s), and once the counts held still for a second.
+snapshot() {
+  local threads_at_rest=${1:-} seen="" now steady=0
+  for _ in $(seq 1 40); do
+    now="$(fds) $(own_threads)"
+    if [ -n "$threads_at_rest" ] && [ "${now#* }" -gt "$threads_at_rest" ]; then
+      steady=0
+    elif [ "$now" = "$seen" ]; then
+      steady=$((steady + 1))
+      [ "$steady" -ge 2 ] && break
+    else
+      steady=0
+    fi
+    seen=$now
+    sleep 0.5
+  done
+  echo "$(rss_mb) $(dirty_mb) $now"
+}
 
-sleep 10
+sleep "$settle"
 read -r idle_rss idle_dirty idle_fds idle_threads < <(snapshot)
 
 call_once() {
@@ -54,9 +78,12 @@ call_once() {
 trace_has_idle() { ./qvctl state | grep -q idle; }
 
 setups=()
-for i in $(seq 1 "$calls"); do setups+=("$(call_once "$i")"); done
-sleep 5
-read -r after_rss after_dirty after_fds after_threads < <(snapshot)
+for i in $(seq 1 "$calls"); do
+  setups+=("$(call_once "$i")")
+  [ "$i" = 2 ] && read -r _ _ warm_fds warm_threads < <(snapshot "$idle_threads")
+done
+sleep $((settle / 2 + 1))
+read -r after_rss after_dirty after_fds after_threads < <(snapshot "$idle_threads")
 median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else printf "%.1f\n", (a[NR/2]+a[NR/2+1])/2}'; }
 setup_median=$(printf '%s\n' "${setups[@]}" | median)
 
@@ -70,3 +97,9 @@ echo "RESULT program_rss_growth_mb ours $(awk -v a="$after_rss" -v b="$idle_rss"
 echo "RESULT program_fd_growth ours $((after_fds - idle_fds)) fds calls=$calls"
 echo "RESULT program_thread_growth ours $((after_threads - idle_threads)) threads calls=$calls"
 echo "RESULT program_dial_connected_ms ours $setup_median ms calls=$calls"
+if [ "$check" = 1 ]; then
+  [ "$calls" -gt 2 ] || fail "--check needs more than two calls"
+  [ "$after_fds" -le "$warm_fds" ] || { ls -l "/proc/$pid/fd"; fail "file descriptors grew from $warm_fds to $after_fds"; }
+  [ "$after_threads" -le "$warm_threads" ] || fail "threads grew from $warm_threads to $after_threads"
+  echo "ok"
+fi
