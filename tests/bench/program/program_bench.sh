@@ -84,6 +84,8 @@ for i in $(seq 1 "$calls"); do
 done
 sleep $((settle / 2 + 1))
 read -r after_rss after_dirty after_fds after_threads < <(snapshot "$idle_threads")
+# What is open then, for a look when the count grew.
+ls -l "/proc/$pid/fd" | awk 'NR > 1 {print "open:", $(NF)}' | sort | uniq -c | sort -rn
 median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else printf "%.1f\n", (a[NR/2]+a[NR/2+1])/2}'; }
 setup_median=$(printf '%s\n' "${setups[@]}" | median)
 
