@@ -96,8 +96,12 @@ echo "RESULT program_idle_rss_mb ours $idle_rss MB"
 echo "RESULT program_idle_private_dirty_mb ours $idle_dirty MB"
 echo "RESULT program_rss_after_calls_mb ours $after_rss MB calls=$calls"
 echo "RESULT program_rss_growth_mb ours $(awk -v a="$after_rss" -v b="$idle_rss" 'BEGIN {printf "%.1f", a - b}') MB calls=$calls"
-echo "RESULT program_fd_growth ours $((after_fds - idle_fds)) fds calls=$calls"
-echo "RESULT program_thread_growth ours $((after_threads - idle_threads)) threads calls=$calls"
+# Growth per call: from the end of the second call (the first calls open what stays open).
+if [ "$calls" -gt 2 ]; then
+  echo "opened by the first two calls: $((warm_fds - idle_fds)) fds, $((warm_threads - idle_threads)) threads"
+  echo "RESULT program_fd_growth ours $((after_fds - warm_fds)) fds calls=3..$calls"
+  echo "RESULT program_thread_growth ours $((after_threads - warm_threads)) threads calls=3..$calls"
+fi
 echo "RESULT program_dial_connected_ms ours $setup_median ms calls=$calls"
 if [ "$check" = 1 ]; then
   [ "$calls" -gt 2 ] || fail "--check needs more than two calls"
