@@ -7,13 +7,21 @@
 
 namespace qv {
 
+namespace {
+
+// A detection against a near detector ends within milliseconds: a long poll step would
+// hold the sign-in (and the main window after it) for most of the step.
+constexpr int kNetworkCheckPollMs = 20;
+
+}  // namespace
+
 int DetectNetworkType(SignInBackend& backend, const Profile& profile,
                       const std::function<void(int ms)>& wait) {
   int found = 5;
   for (int index = 0; index < backend.DetectorCount(); ++index) {
     if (!backend.StartNetworkCheck(index)) continue;
     int type = 5;
-    while (backend.NetworkCheckRunning(type)) wait(500);
+    while (backend.NetworkCheckRunning(type)) wait(kNetworkCheckPollMs);
     if (type != 5) {
       found = type;
       break;

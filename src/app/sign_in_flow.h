@@ -31,7 +31,7 @@ class SignInBackend {
 
 // The detection over the detector entries: the first type other than 5 wins; 5 when
 // every entry gives 5 or there is none. Writes "NETWORK TYPE" and "ORG NETWORK TYPE" and
-// applies them. `wait` keeps the windows alive between polls (500 ms steps).
+// applies them. `wait` keeps the windows alive between polls (short steps).
 int DetectNetworkType(SignInBackend& backend, const Profile& profile,
                       const std::function<void(int ms)>& wait);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "base/trace_log.h"
 
@@ -26,6 +27,20 @@ std::uint32_t Read32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 std::uint16_t Read16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// The formats skins carry, told by their first bytes: naming the format lets Qt load only
+// that one image plug-in instead of asking every installed plug-in in turn. Anything else
+// (empty: unknown) is left to Qt's own probing.
+QByteArray FormatFromSignature(const char* data, std::size_t size) {
+  auto startsWith = [&](std::string_view signature) {
+    return size >= signature.size() && std::memcmp(data, signature.data(), signature.size()) == 0;
+  };
+  if (startsWith("GIF87a") || startsWith("GIF89a")) return "gif";
+  if (startsWith("\xff\xd8\xff")) return "jpeg";
+  if (startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (startsWith("BM")) return "bmp";
+  return {};
+}
 
 }  // namespace
 
@@ -124,14 +139,24 @@ bool SkinPicture::LoadFromBytes(const char* data, std::size_t size) {
     TraceLog(kTraceError, "LoadPictureData Failed");
     return false;
   }
-  if (QImageReader::supportedImageFormats().isEmpty()) {
+  QImage decoded;
+  if (const QByteArray format = FormatFromSignature(data, size); !format.isEmpty()) {
+    QImageReader named(&stream, format);
+    decoded = named.read();
+  }
+  if (decoded.isNull()) {
+    stream.seek(0);
+    QImageReader reader(&stream);
+    reader.setDecideFormatFromContent(true);
+    decoded = reader.read();
+  }
+  // Listing the formats instantiates every image plug-in, so it is asked only once a
+  // picture failed: no decoder at all is the other failure.
+  if (decoded.isNull() && QImageReader::supportedImageFormats().isEmpty()) {
     TraceLog(kTraceError, "fail to load IPicture 0x%x", kNoInterface);
     TraceLog(kTraceError, "LoadPictureData Failed");
     return false;
   }
-  QImageReader reader(&stream);
-  reader.setDecideFormatFromContent(true);
-  QImage decoded = reader.read();
   if (decoded.isNull()) {
     TraceLog(kTraceError, "fail to load IPicture2 0x%x", kInvalidPicture);
     if (size >= kBmpFileHeaderSize && data[0] == 'B' && data[1] == 'M')

@@ -56,8 +56,10 @@ class SignInFlowTest : public ::testing::Test {
   Profile profile{store, protection};
   ScriptedBackend backend;
   int waits = 0;
+  // Short steps: a step the check does not need delays the sign-in by up to its length.
   std::function<void(int)> wait = [this](int ms) {
-    EXPECT_EQ(ms, 500);
+    EXPECT_GT(ms, 0);
+    EXPECT_LE(ms, 50);
     ++waits;
   };
 };

@@ -2,7 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "fixtures/indexed_gif_builder.h"
 #include "fixtures/zip_builder.h"
@@ -285,6 +293,59 @@ TEST(SkinPicture, DamagedBitmapsAndGifsNeverReadOutsideTheirData) {
       EXPECT_LE(frame.bytes.size(), damaged.size() + 1);
     }
   }
+}
+
+// The image-format plug-ins mapped into this process now, by file name.
+std::vector<std::string> MappedImagePlugins() {
+  std::ifstream maps("/proc/self/maps");
+  std::vector<std::string> plugins;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t at = line.find("/imageformats/");
+    if (at == std::string::npos) continue;
+    const std::string name = line.substr(at + 14);
+    if (std::find(plugins.begin(), plugins.end(), name) == plugins.end()) plugins.push_back(name);
+  }
+  return plugins;
+}
+
+// The image plug-ins Qt may load to find the GIF one: its plug-in folder's entries in
+// directory order, up to that one (named-format look-ups walk them in that order).
+std::vector<std::string> PluginsUpToGif() {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/imageformats";
+  std::vector<std::string> names;
+  for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Unsorted)) {
+    names.push_back(name.toStdString());
+    if (name == "libqgif.so") break;
+  }
+  return names;
+}
+
+// Loads GIF pictures, as skins carry, and ends the process: 0 when they loaded and no
+// image plug-in past the GIF one got mapped. (The fixture is built by hand: Qt's own
+// writers ask the plug-ins in turn too.)
+[[noreturn]] void LoadSkinFormatsAndExit() {
+  const std::string gif = GifFromImage(FilledImage(4, 4, 0xffff0000));
+  bool sound = true;
+  for (int i = 0; i < 2; ++i) {
+    SkinPicture picture;
+    sound = picture.LoadFromBytes(gif.data(), gif.size()) && picture.HasPicture() && sound;
+  }
+  const std::vector<std::string> allowed = PluginsUpToGif();
+  for (const std::string& plugin : MappedImagePlugins()) {
+    if (std::find(allowed.begin(), allowed.end(), plugin) != allowed.end()) continue;
+    std::fprintf(stderr, "also loaded: %s\n", plugin.c_str());
+    sound = false;
+  }
+  std::fflush(stderr);
+  std::_Exit(sound ? 0 : 1);
+}
+
+// A skin's GIF pictures load their own decoder, not every installed image plug-in: each
+// costs start-up time and memory. Run in a fresh process of its own, so
+// that what other tests loaded does not count.
+TEST(SkinPictureDeathTest, GifPicturesLeaveTheOtherImagePluginsUnloaded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LoadSkinFormatsAndExit(), testing::ExitedWithCode(0), "");
 }
 
 // ---- sliders
