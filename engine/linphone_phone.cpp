@@ -750,9 +750,11 @@ CallEnd LinphonePhone::ClassifyEnd(const std::shared_ptr<linphone::Call>& call, 
 void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int rawState,
                                 const std::string& message) {
   const auto state = static_cast<State>(rawState);
-  // Connected: the set-up is done and the media run on their own thread.
+  // Connected: the set-up is done and the media run on their own thread. The stack is
+  // still asked often for a moment, so the transaction that got here (an ACK, the next
+  // re-INVITE of the far end) is not left waiting for the slow connected cadence.
   if (state == State::Connected || state == State::StreamsRunning) {
-    busyUntil_ = Clock::now();
+    busyUntil_ = Clock::now() + std::chrono::milliseconds(300);
   } else {
     MarkBusy();
   }
