@@ -208,8 +208,8 @@ void LinphonePhone::ReadTimings() {
 void LinphonePhone::UseSoundServerLatency(int milliseconds) {
   // The stack asks PulseAudio for 20 ms buffers, which wakes its client thread some 400
   // times a second, the largest part of a call's CPU time (80 ms: about 120); PulseAudio's
-  // client library takes another size only from its environment. A value the user set is kept; 0 leaves
-  // the stack's own. Set before any stream opens (streams open with calls and tones).
+  // client library takes another size only from its environment. A value the user set is
+  // kept; 0 leaves the stack's own. Set before any stream opens (with calls and tones).
   if (milliseconds <= 0 || milliseconds > 500) return;
   if (::setenv(kSoundServerLatencyVariable, std::to_string(milliseconds).c_str(), 0) == 0) {
     const char* used = std::getenv(kSoundServerLatencyVariable);
