@@ -3,10 +3,12 @@
 #include "app/ui/main_window.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWindowStateChangeEvent>
 
 #include "app/ui/main_window_control.h"
@@ -88,7 +90,23 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (opened_) return;
   opened_ = true;
   controller_->Open();
+  KeepOnScreen();
   control_->WindowUp();
+}
+
+// The first place was chosen for the size before the skin's; a skin taller or wider than
+// the room left below and beside that place would hang off the screen's edge.
+void MainWindow::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QRect frame = frameGeometry();
+  QPoint place = frame.topLeft();
+  if (frame.right() > room.right()) place.setX(room.right() - frame.width() + 1);
+  if (frame.bottom() > room.bottom()) place.setY(room.bottom() - frame.height() + 1);
+  place.setX(std::max(place.x(), room.left()));
+  place.setY(std::max(place.y(), room.top()));
+  if (place != frame.topLeft()) move(place);
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -80,6 +80,7 @@ class MainWindow : public QDialog, public MainWindowHost {
   void reject() override {}
 
  private:
+  void KeepOnScreen();
   void SetTopmost(bool topmost);
 
   SkinHostWidget* host_ = nullptr;

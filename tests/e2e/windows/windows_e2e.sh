@@ -60,6 +60,9 @@ echo "-- minimised with ICON HIDE 1: hidden, only the tray icon stays"
 before=$(place "$main")
 [ -n "$before" ] || fail "no place for the main window"
 geometry "$main"
+# Its first place was picked before it took the skin's size: the skin still fits the screen.
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] ||
+  fail "the main window at ${X},${Y} ${WIDTH}x${HEIGHT} hangs off the 1024x768 screen"
 xdotool mousemove $((X + 232)) $((Y + 30)) click 1  # the skin's minimise button
 until_true 5 hidden "$main_title" || fail "the main window did not hide"
 sleep 1
