@@ -11,6 +11,8 @@
 #include "skin/skin_element.h"
 #include "skin/skin_keywords.h"
 #include "skin/slider_element.h"
+#include "skin/widgets/skin_drop_down_accessible.h"
+#include "skin/widgets/skin_drop_down_window.h"
 #include "skin/widgets/skin_host_widget.h"
 
 namespace qv {
@@ -18,6 +20,8 @@ namespace {
 
 QAccessibleInterface* SkinAccessibleFactory(const QString&, QObject* object) {
   if (auto* host = dynamic_cast<SkinHostWidget*>(object)) return new SkinHostAccessible(host);
+  if (auto* dropDown = dynamic_cast<SkinDropDownWindow*>(object))
+    return new SkinDropDownAccessible(dropDown);
   return nullptr;
 }
 
