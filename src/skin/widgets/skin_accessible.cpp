@@ -10,6 +10,7 @@
 #include "skin/skin_description.h"
 #include "skin/skin_element.h"
 #include "skin/skin_keywords.h"
+#include "skin/skin_tracker.h"
 #include "skin/slider_element.h"
 #include "skin/widgets/skin_drop_down_accessible.h"
 #include "skin/widgets/skin_drop_down_window.h"
@@ -158,7 +159,12 @@ QAccessible::State SkinElementAccessible::state() const {
     const auto* button = dynamic_cast<const DButtonElement*>(element_);
     state.checked = button && button->toggled();
   }
-  if (r == QAccessible::ComboBox) state.hasPopup = true;
+  if (r == QAccessible::ComboBox) {
+    state.hasPopup = true;
+    state.expandable = true;
+    const SkinTracker* tracker = ActiveSkinTracker();
+    state.expanded = host_->dropDownShown() && tracker && tracker->Element() == element_;
+  }
   return state;
 }
 

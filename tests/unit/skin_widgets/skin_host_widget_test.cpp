@@ -295,6 +295,7 @@ TEST(SkinHostDropDown, AnOpenMenuIsAnAccessiblePopupWhoseLitRowIsSpokenAndWhoseR
     Send(&host, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
     QAccessibleInterface* popup = ShownPopup(QAccessible::PopupMenu);
     ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&host)->child(0)->state().expanded);
     EXPECT_EQ(popup->text(QAccessible::Name), listName);
     EXPECT_EQ(RowNames(popup), (std::vector<QString>{"Rates", "Access numbers", "Help"}));
     QAccessibleInterface* row = popup->child(choice.row);
@@ -314,6 +315,7 @@ TEST(SkinHostDropDown, AnOpenMenuIsAnAccessiblePopupWhoseLitRowIsSpokenAndWhoseR
     // Gone from the tree with the pop-up.
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
     EXPECT_EQ(ShownPopup(QAccessible::PopupMenu), nullptr);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&host)->child(0)->state().expanded);
   }
 
   // Up and Down move the focus and the selection with the highlight (the events that
