@@ -272,7 +272,7 @@ std::vector<QString> RowNames(QAccessibleInterface* popup) {
   return names;
 }
 
-TEST(SkinHostDropDown, AnOpenMenuIsAnAccessiblePopupWhoseLitRowIsSpokenAndWhoseRowsChoose) {
+TEST(SkinHostDropDown, AnOpenMenuIsAnAccessiblePopupWhoseLitRowHasTheFocusAndWhoseRowsChoose) {
   LoadedSkin loaded(MenuSkin().Build());
   MessageRecorder recorder;
   MenuRows rows({"Rates", "Access numbers", "Help"});
