@@ -58,10 +58,14 @@ bool DropDownList::ScrollTowards(const QPoint& point) {
 
 void DropDownList::MoveHighlight(int rows) {
   if (rowCount() == 0) return;
-  const int target = highlighted_ < 0 ? first_ : std::clamp(highlighted_ + rows, 0, rowCount() - 1);
-  highlighted_ = target;
-  if (target < first_) first_ = target;
-  else if (target > first_ + kVisibleRows - 1) first_ = target - (kVisibleRows - 1);
+  Highlight(highlighted_ < 0 ? first_ : std::clamp(highlighted_ + rows, 0, rowCount() - 1));
+}
+
+void DropDownList::Highlight(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  highlighted_ = row;
+  if (row < first_) first_ = row;
+  else if (row > first_ + kVisibleRows - 1) first_ = row - (kVisibleRows - 1);
 }
 
 void DropDownList::ScrollUp() {
@@ -81,6 +85,15 @@ std::string DropDownList::HighlightedText() const {
   return rows_[static_cast<std::size_t>(highlighted_)];
 }
 
+bool DropDownList::RowShown(int row) const {
+  return row >= first_ && row < rowCount() && row < first_ + kVisibleRows;
+}
+
+QRect DropDownList::RowRect(int row) const {
+  return QRect(kBorder, kBorder + (row - first_) * kRowHeight, geometry_.width() - 2 * kBorder,
+               kRowHeight);
+}
+
 void DropDownList::Paint(QPainter& painter) const {
   const ListColors& colors = CurrentListColors();
   const QRect whole(0, 0, geometry_.width(), geometry_.height());
@@ -90,9 +103,8 @@ void DropDownList::Paint(QPainter& painter) const {
   painter.setFont(font_);
   painter.save();
   painter.setClipRect(inner);
-  for (int row = first_; row < rowCount() && row < first_ + kVisibleRows; ++row) {
-    const QRect line(inner.left(), inner.top() + (row - first_) * kRowHeight, inner.width(),
-                     kRowHeight);
+  for (int row = first_; RowShown(row); ++row) {
+    const QRect line = RowRect(row);
     const bool lit = row == highlighted_;
     if (lit) painter.fillRect(line, ToQColor(colors.highlightBackground));
     painter.setPen(ToQColor(lit ? colors.highlightText : colors.text));

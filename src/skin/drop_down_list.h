@@ -43,6 +43,9 @@ class DropDownList {
   // The keyboard's Up (-1) and Down (+1): the highlight moves by `rows` and the list
   // scrolls to keep it in sight. Without a highlight, the first row in sight is lit.
   void MoveHighlight(int rows);
+  // Lights `row` and scrolls it into sight (a choice from assistive technology); a row
+  // that does not exist changes nothing.
+  void Highlight(int row);
   void ScrollUp();
   void ScrollDown();
 
@@ -52,6 +55,9 @@ class DropDownList {
   const std::vector<std::string>& rows() const { return rows_; }
   // The highlighted row's text, empty when none.
   std::string HighlightedText() const;
+  // Whether the row is in sight, and where it lies in the pop-up (top-left at (0, 0)).
+  bool RowShown(int row) const;
+  QRect RowRect(int row) const;
 
   // Draws the pop-up with its top-left corner at (0, 0), in the list colours.
   void Paint(QPainter& painter) const;

@@ -10,7 +10,10 @@
 #include "skin/skin_description.h"
 #include "skin/skin_element.h"
 #include "skin/skin_keywords.h"
+#include "skin/skin_tracker.h"
 #include "skin/slider_element.h"
+#include "skin/widgets/skin_drop_down_accessible.h"
+#include "skin/widgets/skin_drop_down_window.h"
 #include "skin/widgets/skin_host_widget.h"
 
 namespace qv {
@@ -18,6 +21,8 @@ namespace {
 
 QAccessibleInterface* SkinAccessibleFactory(const QString&, QObject* object) {
   if (auto* host = dynamic_cast<SkinHostWidget*>(object)) return new SkinHostAccessible(host);
+  if (auto* dropDown = dynamic_cast<SkinDropDownWindow*>(object))
+    return new SkinDropDownAccessible(dropDown);
   return nullptr;
 }
 
@@ -154,7 +159,12 @@ QAccessible::State SkinElementAccessible::state() const {
     const auto* button = dynamic_cast<const DButtonElement*>(element_);
     state.checked = button && button->toggled();
   }
-  if (r == QAccessible::ComboBox) state.hasPopup = true;
+  if (r == QAccessible::ComboBox) {
+    state.hasPopup = true;
+    state.expandable = true;
+    const SkinTracker* tracker = ActiveSkinTracker();
+    state.expanded = host_->dropDownShown() && tracker && tracker->Element() == element_;
+  }
   return state;
 }
 

@@ -13,6 +13,7 @@
 #include "skin/skin_description.h"
 #include "skin/skin_keywords.h"
 #include "skin/skin_scale.h"
+#include "skin/skin_tracker.h"
 #include "skin/widgets/native_window_shape.h"
 #include "skin/widgets/skin_accessible.h"
 #include "skin/widgets/skin_drop_down_window.h"
@@ -152,7 +153,16 @@ std::unique_ptr<SkinEntryField> SkinHostWidget::CreateEntryField(const EntryFiel
 void SkinHostWidget::FocusMainWindow() { setFocus(Qt::OtherFocusReason); }
 
 void SkinHostWidget::ShowDropDown(DropDownList& list) {
-  if (!dropDown_) dropDown_ = std::make_unique<SkinDropDownWindow>(this);
+  CloseDropDown();
+  // The pop-up is named by the list it drops from; menus hold commands, the redial and
+  // country lists values.
+  const SkinTracker* tracker = ActiveSkinTracker();
+  const SkinElement* element = tracker ? tracker->Element() : nullptr;
+  const QString name = element ? QString::fromStdString(AccessibleNameOf(*element)) : QString();
+  const bool menu = !element || !(element->attr() & (kAttrRedialList | kAttrCountryList));
+  dropDown_ = std::make_unique<SkinDropDownWindow>(this, name, menu);
+  dropDown_->onChoose = [this](int row) { ChooseDropDownRow(row); };
+  openList_ = &list;
   // A list that would leave the screen at the bottom opens above its element instead.
   if (const QScreen* shown = screen()) {
     const QRect global(mapToGlobal(list.geometry().topLeft()), list.geometry().size());
@@ -166,7 +176,18 @@ void SkinHostWidget::UpdateDropDown(const DropDownList& list) {
 }
 
 void SkinHostWidget::CloseDropDown() {
-  if (dropDown_) dropDown_->Close();
+  openList_ = nullptr;
+  if (!dropDown_) return;
+  dropDown_->Close();
+  dropDown_.reset();
+}
+
+// As Enter on the row: lit, then taken by the drop-down's own loop.
+void SkinHostWidget::ChooseDropDownRow(int row) {
+  if (!skin_ || !openList_ || row < 0 || row >= openList_->rowCount()) return;
+  openList_->Highlight(row);
+  if (dropDown_) dropDown_->Refresh(*openList_);
+  skin_->OnKey(Qt::Key_Return, false);
 }
 
 bool SkinHostWidget::dropDownShown() const { return dropDown_ && dropDown_->isVisible(); }

@@ -97,6 +97,7 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   bool nativeShape_ = false;  // the native window holds the exact device shape
   QTimer trackingTimer_;
   std::unique_ptr<SkinDropDownWindow> dropDown_;
+  DropDownList* openList_ = nullptr;  // the list the window shows, owned by its tracker
   bool captured_ = false;
   bool dragging_ = false;
   QPoint dragOffset_;
@@ -106,6 +107,7 @@ class SkinHostWidget : public QWidget, public SkinWindow {
   void ApplyNativeShape();
   void NativeWindowEvent(QEvent::Type type);
   bool RingKey(QKeyEvent* event);
+  void ChooseDropDownRow(int row);
   void ForgetAccessibleElements();
   void SetRing(SkinElement* element);
   void PaintRing(QPainter& painter) const;

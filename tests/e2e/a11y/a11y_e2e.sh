@@ -2,7 +2,8 @@
 # The signed-in program as a screen reader meets it: the whole program under Xvfb on a
 # private D-Bus session with its own AT-SPI bus, signed in to the demo service; a pyatspi
 # probe reads the keypad, presses keys through their actions and hears a call's states, then
-# reads the settings sheet's pages and controls by name and closes it with its Cancel.
+# opens the settings menu and chooses its first row through their actions, then reads the
+# settings sheet's pages and controls by name and closes it with its Cancel.
 set -euo pipefail
 stage=$1
 # shellcheck source=../e2e_lib.sh
@@ -34,13 +35,12 @@ echo "-- the window read, pressed and heard over AT-SPI"
 timeout 90 /usr/bin/python3 "$source_dir/tests/e2e/a11y/a11y_probe.py" || fail "the accessibility probe failed"
 until_true 10 trace_has "call status : 1" || fail "the call did not end"
 
+echo "-- the settings menu opened and chosen over AT-SPI"
+# No mouse: the Settings list's press opens its menu, the first row's press opens the
+# sheet at its General page.
+timeout 60 /usr/bin/python3 "$source_dir/tests/e2e/a11y/a11y_probe.py" settings-menu ||
+  fail "the settings menu probe failed"
 echo "-- the settings sheet read over AT-SPI"
-# The skin's settings menu (quorvingreen: the element at 174,524-225,572) drops its rows
-# below it, one every 16 pixels from 582; the rows are the skin's drawing, so a click opens
-# the General page.
-main=$(xdotool search --onlyvisible --name '^QuorvinKestivane$' | head -n 1)
-xdotool mousemove --window "$main" 199 548 sleep 0.2 click 1 sleep 0.5
-xdotool mousemove --window "$main" 199 582 sleep 0.2 click 1
 until_true 10 xdotool search --onlyvisible --name '^Settings$' || fail "the settings sheet did not open"
 timeout 60 /usr/bin/python3 "$source_dir/tests/e2e/a11y/a11y_probe.py" settings ||
   fail "the settings sheet probe failed"

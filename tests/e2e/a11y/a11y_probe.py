@@ -4,9 +4,13 @@
 Without arguments: the main window's keypad, dial key, sliders and number field by name;
 presses keys through their actions; records what the window announces while a call is
 placed and ended.
+With "settings-menu": the skin's Settings list opened through its action, its pop-up menu
+read row by row, the rows lit by Down heard as they take the focus, and the first row (the
+settings sheet's General page) chosen through the row's own action.
 With "settings": the settings sheet open at its General page: its tabs, buttons and
 controls by name (a drop-down list by the label it is labelled by), then the Network page
 reached through its tab's action, and Cancel pressed."""
+import subprocess
 import sys
 import time
 
@@ -42,6 +46,9 @@ def window_titled(title, showing=False):
             continue
         for window in app:
             if window is None or window.name != title:
+                continue
+            # An open drop-down is a window of its own, named by its list.
+            if window.getRole() == pyatspi.ROLE_POPUP_MENU:
                 continue
             if showing and not window.getState().contains(pyatspi.STATE_SHOWING):
                 continue
@@ -142,9 +149,80 @@ def settings_sheet():
     print("ok")
 
 
+def shown_popup(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None:
+            continue
+        for window in app:
+            if (window is not None and window.getRole() == pyatspi.ROLE_POPUP_MENU and
+                    window.name == name and window.getState().contains(pyatspi.STATE_SHOWING)):
+                return window
+    return None
+
+
+def action_index(node, wanted):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == wanted:
+            return action, i
+    fail("%s %r has no %r action" % (node.getRoleName(), node.name, wanted))
+
+
+def settings_menu():
+    if not pump(20, lambda: main_window() is not None):
+        fail("no accessible window titled %s" % WINDOW_TITLE)
+    nodes = descendants(main_window())
+    settings = by_name(nodes, pyatspi.ROLE_COMBO_BOX, "Settings")
+    if settings is None:
+        fail("no drop-down list named 'Settings'")
+    action, index = action_index(settings, "press")
+    action.doAction(index)
+    if not pump(10, lambda: shown_popup("Settings") is not None):
+        fail("pressing the Settings list did not show a popup menu named 'Settings'")
+    menu = shown_popup("Settings")
+    rows = [row for row in menu if row is not None]
+    print("Settings menu: %r" % [(row.getRoleName(), row.name) for row in rows])
+    if len(rows) < 2 or any(row.getRole() != pyatspi.ROLE_MENU_ITEM or not row.name for row in rows):
+        fail("the Settings menu's rows are not named menu items")
+
+    focused = []
+
+    def heard(event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_MENU_ITEM:
+                focused.append(event.source.name)
+        except Exception:  # the source may be gone already
+            pass
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+    # The keys go to the skin's window, which keeps the keyboard while its menu is open.
+    main = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE],
+                          capture_output=True, text=True).stdout.split()
+    if not main:
+        fail("no X window titled %s" % WINDOW_TITLE)
+    subprocess.run(["xdotool", "windowfocus", "--sync", main[0]], check=False)
+    subprocess.run(["xdotool", "key", "--delay", "100", "Down", "Down"], check=True)
+    expected = [rows[0].name, rows[1].name]
+    if not pump(10, lambda: focused[-2:] == expected):
+        fail("Down Down did not focus %r; heard %r" % (expected, focused))
+    print("heard the focus on: %r" % focused)
+    if not rows[1].getState().contains(pyatspi.STATE_SELECTED):
+        fail("the lit row %r is not selected" % rows[1].name)
+    # The lit row is the second: the first row's own action chooses the first.
+    action, index = action_index(rows[0], "press")
+    action.doAction(index)
+    if not pump(10, lambda: shown_popup("Settings") is None):
+        fail("pressing the row %r did not close the menu" % rows[0].name)
+    print("ok")
+
+
 def main():
     if sys.argv[1:] == ["settings"]:
         settings_sheet()
+        return
+    if sys.argv[1:] == ["settings-menu"]:
+        settings_menu()
         return
     window = None
     if not pump(20, lambda: main_window() is not None):

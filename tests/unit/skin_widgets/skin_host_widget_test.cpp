@@ -256,6 +256,113 @@ TEST(SkinHostDropDown, AboveItsElementItStaysStillWhileThePointerIsOnTheElement)
   EXPECT_TRUE(recorder.Only(kDirectoryChosen).empty());
 }
 
+// The open pop-up among the application's windows, as a screen reader finds it.
+QAccessibleInterface* ShownPopup(QAccessible::Role role) {
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+  for (int i = 0; app && i < app->childCount(); ++i) {
+    QAccessibleInterface* window = app->child(i);
+    if (window && window->role() == role && !window->state().invisible) return window;
+  }
+  return nullptr;
+}
+
+std::vector<QString> RowNames(QAccessibleInterface* popup) {
+  std::vector<QString> names;
+  for (int i = 0; i < popup->childCount(); ++i) names.push_back(popup->child(i)->text(QAccessible::Name));
+  return names;
+}
+
+TEST(SkinHostDropDown, AnOpenMenuIsAnAccessiblePopupWhoseLitRowHasTheFocusAndWhoseRowsChoose) {
+  LoadedSkin loaded(MenuSkin().Build());
+  MessageRecorder recorder;
+  MenuRows rows({"Rates", "Access numbers", "Help"});
+  SkinHostWidget host;
+  host.SetSkin(&loaded.skin());
+  host.show();
+  const QString listName = QAccessible::queryAccessibleInterface(&host)->child(0)->text(QAccessible::Name);
+  ASSERT_FALSE(listName.isEmpty());
+  EXPECT_EQ(ShownPopup(QAccessible::PopupMenu), nullptr);
+
+  // Both actions choose the row, as Enter on it does.
+  const struct {
+    QString action;
+    int row;
+  } choices[] = {{QAccessibleActionInterface::pressAction(), 2}, {QStringLiteral("default"), 0}};
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(choice.action.toStdString());
+    recorder.Clear();
+    Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+    Send(&host, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
+    QAccessibleInterface* popup = ShownPopup(QAccessible::PopupMenu);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&host)->child(0)->state().expanded);
+    EXPECT_EQ(popup->text(QAccessible::Name), listName);
+    EXPECT_EQ(RowNames(popup), (std::vector<QString>{"Rates", "Access numbers", "Help"}));
+    QAccessibleInterface* row = popup->child(choice.row);
+    EXPECT_EQ(row->role(), QAccessible::MenuItem);
+    EXPECT_EQ(row->parent(), popup);
+    EXPECT_EQ(popup->indexOfChild(row), choice.row);
+    EXPECT_FALSE(row->state().focused);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    EXPECT_TRUE(row->actionInterface()->actionNames().contains(choice.action));
+    const QAccessible::Id id = QAccessible::uniqueId(row);
+    row->actionInterface()->doAction(choice.action);
+    QApplication::processEvents();
+    EXPECT_FALSE(host.dropDownShown());
+    const auto chosen = recorder.Only(kDirectoryChosen);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].lParam, choice.row);
+    // Gone from the tree with the pop-up.
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    EXPECT_EQ(ShownPopup(QAccessible::PopupMenu), nullptr);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&host)->child(0)->state().expanded);
+  }
+
+  // Up and Down move the focus and the selection with the highlight (the events that
+  // tell it need a live accessibility bus: the end-to-end test hears them).
+  recorder.Clear();
+  Send(&host, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  QAccessibleInterface* popup = ShownPopup(QAccessible::PopupMenu);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->focusChild(), nullptr);
+  for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) Key(&host, key);
+  ASSERT_NE(popup->focusChild(), nullptr);
+  EXPECT_EQ(popup->focusChild()->text(QAccessible::Name), "Access numbers");
+  EXPECT_TRUE(popup->child(1)->state().focused);
+  EXPECT_TRUE(popup->child(1)->state().selected);
+  EXPECT_FALSE(popup->child(0)->state().focused);
+  const QAccessible::Id id = QAccessible::uniqueId(popup->child(1));
+  Key(&host, Qt::Key_Escape);
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+  EXPECT_EQ(ShownPopup(QAccessible::PopupMenu), nullptr);
+  EXPECT_TRUE(recorder.Only(kDirectoryChosen).empty());
+}
+
+// The redial list holds numbers, not commands; its rows outlive nothing: the host going
+// away with the list open leaves no object behind for a client that still holds one.
+TEST(SkinHostDropDown, ARedialListIsAnAccessibleListThatGoesWithItsHost) {
+  FixtureSkin fixture = MenuSkin();
+  fixture.description.replace(fixture.description.find("directorylist"), 13, "rediallist");
+  LoadedSkin loaded(fixture.Build());
+  MessageRecorder recorder;
+  MenuRows rows({"+1 415 555 0123"});
+  auto host = std::make_unique<SkinHostWidget>();
+  host->SetSkin(&loaded.skin());
+  host->show();
+  Send(host.get(), QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+  QAccessibleInterface* popup = ShownPopup(QAccessible::List);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->childCount(), 1);
+  EXPECT_EQ(popup->child(0)->role(), QAccessible::ListItem);
+  EXPECT_EQ(popup->child(0)->text(QAccessible::Name), "+1 415 555 0123");
+  const QAccessible::Id row = QAccessible::uniqueId(popup->child(0));
+  const QAccessible::Id list = QAccessible::uniqueId(popup);
+  host.reset();
+  EXPECT_EQ(QAccessible::accessibleInterface(row), nullptr);
+  EXPECT_EQ(QAccessible::accessibleInterface(list), nullptr);
+  EXPECT_EQ(ShownPopup(QAccessible::List), nullptr);
+}
+
 TEST(SkinPreviewWidget, PaintsBlackWithTheSeparatorWhenNothingIsShown) {
   SkinPreviewWidget preview;
   preview.resize(200, 300);
