@@ -26,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "unit/calling/lists_test_profile.h"
+#include "fixtures/gateway_env.h"
 
 namespace {
 
@@ -163,15 +164,7 @@ class CallDriver final : public QObject {
 };
 
 std::map<std::string, std::string> GatewayPorts() {
-  std::map<std::string, std::string> values;
-  const char* path = std::getenv("QV_GATEWAY_ENV");
-  std::ifstream file(path ? path : "");
-  std::string line;
-  while (std::getline(file, line)) {
-    const auto equals = line.find('=');
-    if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return values;
+  return qv::testing::ReadGatewayEnvironment();
 }
 
 // A working folder of its own: the engine library and its sounds beside the program as

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include "../../fixtures/gateway_env.h"
 
 namespace qv::testing {
 
@@ -92,15 +93,8 @@ bool EventRecorder::TraceContains(const std::string& part) {
 std::map<std::string, std::string> GatewayEnvironment() {
   const char* path = std::getenv("QV_GATEWAY_ENV");
   if (!path) throw std::runtime_error("QV_GATEWAY_ENV is not set: run through ctest");
-  std::ifstream file(path);
-  if (!file) throw std::runtime_error(std::string("no gateway env file ") + path);
-  std::map<std::string, std::string> values;
-  std::string line;
-  while (std::getline(file, line)) {
-    const auto equals = line.find('=');
-    if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return values;
+  if (!std::ifstream(path)) throw std::runtime_error(std::string("no gateway env file ") + path);
+  return testing::ReadGatewayEnvironment();
 }
 
 std::uint16_t GatewayPort(const std::string& name) {

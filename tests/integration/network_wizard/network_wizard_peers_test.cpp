@@ -30,6 +30,7 @@
 #include "service/service_client.h"
 #include "service_test_support.h"
 #include "skin/xml/xml_parser.h"
+#include "fixtures/gateway_env.h"
 
 namespace qv {
 namespace {
@@ -60,15 +61,7 @@ class StagedEngine : public EngineInstanceSource {
 };
 
 std::map<std::string, std::string> PeersEnvironment() {
-  std::map<std::string, std::string> values;
-  const char* path = std::getenv("QV_GATEWAY_ENV");
-  std::ifstream file(path ? path : "");
-  std::string line;
-  while (std::getline(file, line)) {
-    const auto equals = line.find('=');
-    if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return values;
+  return qv::testing::ReadGatewayEnvironment();
 }
 
 std::string DetectorXml(const std::string& address, const std::string& secondAddress,
