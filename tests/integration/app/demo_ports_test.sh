@@ -11,13 +11,14 @@ fi
 source_dir="$(cd "$(dirname "$0")/../../.." && pwd)"
 work=$(mktemp -d)
 foreign_pid=""
+# Every step runs whatever the one before gave: a set left running holds ports other runs
+# want.
 cleanup() {
-  [ -n "${KEEP_LOGS:-}" ] && cp -r "$work" "$KEEP_LOGS" 2>/dev/null
   local pid
-  for pid in $(pgrep -f "^$work/install/quorvinkestivane" || true); do kill "$pid" 2>/dev/null; done
-  [ -n "$foreign_pid" ] && kill "$foreign_pid" 2>/dev/null
-  "$source_dir/scripts/demo-down" "$work/a"
-  "$source_dir/scripts/demo-down" "$work/b"
+  for pid in $(pgrep -f "^$work/install/quorvinkestivane" || true); do kill "$pid" 2>/dev/null || true; done
+  [ -z "$foreign_pid" ] || kill "$foreign_pid" 2>/dev/null || true
+  "$source_dir/scripts/demo-down" "$work/a" || true
+  "$source_dir/scripts/demo-down" "$work/b" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
