@@ -14,6 +14,18 @@ class SkinHostWidget;
 // Installs the factory that gives every skin host its element children (once a process).
 void InstallSkinAccessibility();
 
+// An accessible object with no Qt object and no children of its own: a skin element or a
+// drop-down row, whose owner says whether it is still there.
+class SkinLeafAccessible : public QAccessibleInterface {
+ public:
+  QObject* object() const override { return nullptr; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+};
+
 // The skin host: its elements in reading order, then its child widgets (entry fields).
 class SkinHostAccessible : public QAccessibleWidget {
  public:
@@ -30,7 +42,7 @@ class SkinHostAccessible : public QAccessibleWidget {
 
 // One element. It holds no Qt object: the host owns the element's skin and says whether
 // the element still belongs to it.
-class SkinElementAccessible : public QAccessibleInterface,
+class SkinElementAccessible : public SkinLeafAccessible,
                               public QAccessibleActionInterface,
                               public QAccessibleValueInterface,
                               public QAccessibleTextInterface {
@@ -39,15 +51,9 @@ class SkinElementAccessible : public QAccessibleInterface,
   SkinElement* element() const { return element_; }
 
   bool isValid() const override;
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override;
   QAccessibleInterface* parent() const override;
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override;
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;

@@ -6,6 +6,8 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include "skin/widgets/skin_accessible.h"
+
 namespace qv {
 
 class SkinDropDownWindow;
@@ -25,7 +27,7 @@ class SkinDropDownAccessible : public QAccessibleWidget {
 
 // One row. It holds no Qt object: the window makes it while the list is shown and deletes
 // it when the list closes.
-class SkinDropDownRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class SkinDropDownRowAccessible : public SkinLeafAccessible, public QAccessibleActionInterface {
  public:
   // The action screen readers look for on an item besides "Press".
   static QString defaultAction();
@@ -34,15 +36,9 @@ class SkinDropDownRowAccessible : public QAccessibleInterface, public QAccessibl
   int row() const { return row_; }
 
   bool isValid() const override;
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override;
   QAccessibleInterface* parent() const override;
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override;
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
