@@ -2,6 +2,7 @@
 #include "calling/voice_engine.h"
 
 #include <algorithm>
+#include <system_error>
 #include <cstring>
 #include <ctime>
 
@@ -42,6 +43,21 @@ VoiceEngine::Kind VoiceEngine::KindOf(GatekeeperKind kind) {
   return {config.gatekeepers(), gatekeeperIndex_, gatekeeperFailed_, "TGK check fail 0x%x 0x%x"};
 }
 
+// Results are not looked at: a missing instance makes every operation a no-op.
+CTarqWrapper* VoiceEngine::StartEngine(EngineInstanceSource* source) {
+  CTarqWrapper* engine = source->Create();
+  if (engine) {
+    engine->put_eventCallback(&OnEngineEvent);
+    engine->Initialize();
+  }
+  return engine;
+}
+
+CTarqWrapper* VoiceEngine::Engine() {
+  if (starting_.valid()) instance_ = starting_.get();
+  return instance_;
+}
+
 VoiceEngine::VoiceEngine(Parts parts)
     : profile_(*parts.profile),
       boxes_(*parts.boxes),
@@ -49,11 +65,13 @@ VoiceEngine::VoiceEngine(Parts parts)
       serviceClient_(std::move(parts.serviceClient)),
       serviceSignIn_(parts.serviceSignIn ? std::move(parts.serviceSignIn)
                                          : ServiceSignInStep(&RunServiceSignIn)) {
-  // Results are not looked at: a missing instance makes every operation a no-op.
-  engine_ = engineSource_->Create();
-  if (engine_) {
-    engine_->put_eventCallback(&OnEngineEvent);
-    engine_->Initialize();
+  // Loading the library and starting its SIP stack and sound take most of a start-up, and
+  // the sign-in's service requests need none of it: it runs meanwhile, and the first
+  // operation that needs the instance waits for it.
+  try {
+    starting_ = std::async(std::launch::async, &StartEngine, engineSource_.get());
+  } catch (const std::system_error&) {
+    instance_ = StartEngine(engineSource_.get());
   }
   if (!serviceClient_) serviceClient_ = std::make_unique<ServiceClient>(profile_);
   serviceClient_->ReadConfigFile(parts.hostFilePath.empty() ? kHostFilePath : parts.hostFilePath,
@@ -62,9 +80,9 @@ VoiceEngine::VoiceEngine(Parts parts)
 
 VoiceEngine::~VoiceEngine() {
   serviceClient_.reset();
-  if (engine_) {
-    engine_->Shutdown();
-    engine_ = nullptr;
+  if (CTarqWrapper* engine = Engine()) {
+    engine->Shutdown();
+    instance_ = nullptr;
     engineSource_->Close();
   }
 }
@@ -82,7 +100,7 @@ int VoiceEngine::SignIn(int locationIndex, const std::string& hostText, const st
     accountUserId_ = serviceClient_->userId();
     accountPassword_ = password;
   }
-  if (!engine_) return 1;
+  if (!Engine()) return 1;
   SelectGatekeepers();
   SetCallWaiting(profile_.GetCallWait() != 0);
   return 1;
@@ -102,8 +120,8 @@ int VoiceEngine::CheckFrom(GatekeeperKind kind, std::size_t first) {
     const ServerEntry& entry = k.list[index];
     const std::int32_t result =
         kind == GatekeeperKind::kReflector
-            ? engine_->check_reflectorGateKeeper(entry.addressNumber, entry.port)
-            : engine_->check_tarqGateKeeper(entry.addressNumber, entry.port);
+            ? Engine()->check_reflectorGateKeeper(entry.addressNumber, entry.port)
+            : Engine()->check_tarqGateKeeper(entry.addressNumber, entry.port);
     if (result == 0) return static_cast<int>(index);
     TraceLog(kTraceError, k.failLine, entry.addressNumber, static_cast<unsigned>(entry.port));
   }
@@ -112,9 +130,9 @@ int VoiceEngine::CheckFrom(GatekeeperKind kind, std::size_t first) {
 
 void VoiceEngine::HandToEngine(GatekeeperKind kind, std::uint32_t address, std::uint16_t port) {
   if (kind == GatekeeperKind::kReflector) {
-    engine_->put_reflectorGateKeeper(address, port);
+    Engine()->put_reflectorGateKeeper(address, port);
   } else {
-    engine_->put_tarqGateKeeper(address, port);
+    Engine()->put_tarqGateKeeper(address, port);
   }
 }
 
@@ -145,7 +163,7 @@ void VoiceEngine::HandCurrentToEngine(GatekeeperKind kind) {
 int VoiceEngine::CheckEngineGatekeepersFrom(std::size_t first, bool reflectorAnswered) {
   const int type = profile_.GetNetworkType();
   // The engine checks the way its calls will go, so it must know the type first.
-  engine_->put_networkType(type);
+  Engine()->put_networkType(type);
   const int found = CheckFrom(GatekeeperKind::kEngine, first);
   if (found >= 0 || !CarriesSipOverTcp(type)) return found;
   // No gatekeeper answers over TCP: calls that way would all fail. When one answers over
@@ -153,10 +171,10 @@ int VoiceEngine::CheckEngineGatekeepersFrom(std::size_t first, bool reflectorAns
   // and never behind a symmetric NAT, whose mapping STUN cannot tell.
   const int udpType =
       type == kNetworkSymmetricNat || !reflectorAnswered ? kNetworkOpen : kNetworkNat;
-  engine_->put_networkType(udpType);
+  Engine()->put_networkType(udpType);
   const int overUdp = CheckFrom(GatekeeperKind::kEngine, first);
   if (overUdp < 0) {
-    engine_->put_networkType(type);
+    Engine()->put_networkType(type);
     return -1;
   }
   TraceLog(kTraceInfo, "gatekeeper answers over UDP only: network type %d instead of %d",
@@ -172,7 +190,7 @@ bool VoiceEngine::CarriesSipOverTcp(int networkType) const {
 }
 
 void VoiceEngine::SelectGatekeepers() {
-  if (!engine_ || !serviceClient_) return;
+  if (!Engine() || !serviceClient_) return;
   const std::size_t start = profile_.GetUseQvCall() != 0 ? 3 : 0;
   const int reflector = CheckFrom(GatekeeperKind::kReflector, start);
   if (reflector >= 0) reflectorIndex_ = reflector;
@@ -183,14 +201,14 @@ void VoiceEngine::SelectGatekeepers() {
       profile_.GetUseProxy() == 0) {
     // Both kinds answered, so the network is not that closed after all.
     profile_.SetNetworkType(3);
-    engine_->put_networkType(3);
+    Engine()->put_networkType(3);
   }
   HandCurrentToEngine(GatekeeperKind::kReflector);
   HandCurrentToEngine(GatekeeperKind::kEngine);
 }
 
 void VoiceEngine::SwitchGatekeeper(GatekeeperKind kind, bool next) {
-  if (!engine_ || !serviceClient_) return;
+  if (!Engine() || !serviceClient_) return;
   Kind k = KindOf(kind);
   k.failed = false;
   const std::size_t first = static_cast<std::size_t>(std::max(k.index + (next ? 1 : 0), 0));
@@ -231,15 +249,15 @@ int VoiceEngine::gatekeeperIndex(GatekeeperKind kind) const {
 }
 
 void VoiceEngine::ApplyNetworkSettings() {
-  if (!engine_) return;
+  if (!Engine()) return;
   const ProxyRecord record = BuildProxyRecord(ReadProxyFields(profile_));
-  engine_->put_networkType(profile_.GetNetworkType());
-  engine_->put_predefinedRTPPort(profile_.GetRtpPort());
-  engine_->put_proxyInfo(record.data());
+  Engine()->put_networkType(profile_.GetNetworkType());
+  Engine()->put_predefinedRTPPort(profile_.GetRtpPort());
+  Engine()->put_proxyInfo(record.data());
 }
 
 void VoiceEngine::ApplyAudioSettings(void* ownerWindow, int checkDevices) {
-  if (!engine_) return;
+  if (!Engine()) return;
   const int automatic = profile_.GetAudioQualityAuto();
   const int dynamicDelay = profile_.GetDynamicAudioDelay();
   const int delay = profile_.GetAudioDelay();
@@ -247,23 +265,23 @@ void VoiceEngine::ApplyAudioSettings(void* ownerWindow, int checkDevices) {
   const int echo = profile_.GetEchoSuppression();
   const int framesPerPacket = profile_.GetAudioMfactor();
   if (automatic != 0) {
-    engine_->put_networkBandwidth(profile_.GetBandwidth(), echo, dynamicDelay);
+    Engine()->put_networkBandwidth(profile_.GetBandwidth(), echo, dynamicDelay);
   } else {
-    engine_->put_audioParams(delay, silence, framesPerPacket, echo, dynamicDelay);
+    Engine()->put_audioParams(delay, silence, framesPerPacket, echo, dynamicDelay);
   }
   if (call_.callState != 1 || checkDevices != 1) return;
   const std::uint32_t playId = static_cast<std::uint32_t>(profile_.GetWavoutDevId());
   const std::uint32_t recordId = static_cast<std::uint32_t>(profile_.GetWavinDevId());
   char playName[260] = {};
   char recordName[260] = {};
-  engine_->get_playDeviceName(playId, playName);
-  engine_->get_recordDeviceName(recordId, recordName);
+  Engine()->get_playDeviceName(playId, playName);
+  Engine()->get_recordDeviceName(recordId, recordName);
   playName[259] = recordName[259] = 0;
   profile_.SetWavoutDevName(playName);
   profile_.SetWavinDevName(recordName);
   std::uint32_t result = 0;
   const std::int32_t problem =
-      engine_->get_checkAudioDevice(ownerWindow, playId, recordId, &result);
+      Engine()->get_checkAudioDevice(ownerWindow, playId, recordId, &result);
   SetAudioDeviceFacts(playName, recordName, result);
   if (problem == 1) {
     boxes_.Show(LoadString(kStringAudioDeviceProblem), LoadString(kStringCaption),
@@ -272,11 +290,11 @@ void VoiceEngine::ApplyAudioSettings(void* ownerWindow, int checkDevices) {
 }
 
 void VoiceEngine::SetCallWaiting(bool on) {
-  if (!engine_) return;
+  if (!Engine()) return;
   if (on) {
-    engine_->put_CallWait(1, 0, kCallWaitPort);
+    Engine()->put_CallWait(1, 0, kCallWaitPort);
   } else {
-    engine_->put_CallWait(0, 0, 0);
+    Engine()->put_CallWait(0, 0, 0);
   }
 }
 
@@ -291,77 +309,77 @@ void VoiceEngine::NotifyDevicePack(int status) {
 }
 
 std::uint16_t VoiceEngine::GetPlayVolume() {
-  if (engine_) engine_->get_playVolume(&playVolume_);
+  if (Engine()) Engine()->get_playVolume(&playVolume_);
   return playVolume_;
 }
 
 std::uint16_t VoiceEngine::GetRecordVolume() {
-  if (engine_) engine_->get_recordVolume(&recordVolume_);
+  if (Engine()) Engine()->get_recordVolume(&recordVolume_);
   return recordVolume_;
 }
 
 void VoiceEngine::SetPlayVolume(std::uint16_t volume) {
-  if (engine_) engine_->put_playVolume(volume);
+  if (Engine()) Engine()->put_playVolume(volume);
   playVolume_ = volume;
 }
 
 void VoiceEngine::SetRecordVolume(std::uint16_t volume) {
-  if (engine_) engine_->put_recordVolume(volume);
+  if (Engine()) Engine()->put_recordVolume(volume);
   recordVolume_ = volume;
 }
 
 void VoiceEngine::PlayDeviceName(std::uint32_t id, char* name) {
-  if (engine_ && name) engine_->get_playDeviceName(id, name);
+  if (Engine() && name) Engine()->get_playDeviceName(id, name);
 }
 
 void VoiceEngine::RecordDeviceName(std::uint32_t id, char* name) {
-  if (engine_ && name) engine_->get_recordDeviceName(id, name);
+  if (Engine() && name) Engine()->get_recordDeviceName(id, name);
 }
 
 void VoiceEngine::StartRecording() {
-  if (engine_) engine_->RecordStart();
+  if (Engine()) Engine()->RecordStart();
 }
 
 void VoiceEngine::StopRecording() {
-  if (engine_) engine_->RecordStop();
+  if (Engine()) Engine()->RecordStop();
 }
 
 void VoiceEngine::PauseCheckPhoneState(int pause) {
-  if (engine_) engine_->PauseCheckPhoneState(pause);
+  if (Engine()) Engine()->PauseCheckPhoneState(pause);
 }
 
 void VoiceEngine::PlayKeyTone(char key) {
-  if (!engine_) return;
+  if (!Engine()) return;
   const char text[2] = {key, 0};
-  engine_->play_dialSound(text);
+  Engine()->play_dialSound(text);
   NotifyDevicePack(2);
 }
 
 void VoiceEngine::PlayEnding(bool busy) {
-  if (!engine_) return;
+  if (!Engine()) return;
   if (busy) {
-    engine_->play_ending("sound/busy.wav", 2);
+    Engine()->play_ending("sound/busy.wav", 2);
   } else {
-    engine_->play_ending("sound/thankyou.wav", 1);
+    Engine()->play_ending("sound/thankyou.wav", 1);
   }
 }
 
 void VoiceEngine::AnswerCall(int answer) {
-  if (engine_) engine_->Answer(answer);
+  if (Engine()) Engine()->Answer(answer);
 }
 
 void VoiceEngine::HangUp() {
-  if (engine_) engine_->Hangup();
+  if (Engine()) Engine()->Hangup();
 }
 
 bool VoiceEngine::StartNetworkDetection(int index) {
   ServiceClient* client = serviceClient();
-  if (!engine_ || !client || index < 0) return false;
+  if (!Engine() || !client || index < 0) return false;
   std::string address, secondAddress;
   int port = 0;
   if (!client->config().Detector(static_cast<std::size_t>(index), address, secondAddress, port))
     return false;
-  engine_->check_networkType(AddressToNumber(address), AddressToNumber(secondAddress),
+  Engine()->check_networkType(AddressToNumber(address), AddressToNumber(secondAddress),
                              static_cast<std::uint16_t>(port));
   return true;
 }
@@ -369,7 +387,7 @@ bool VoiceEngine::StartNetworkDetection(int index) {
 bool VoiceEngine::NetworkDetectionRunning(int& type) {
   constexpr std::int32_t kNoneClassified = 5;
   std::int32_t found = kNoneClassified;
-  if (engine_ && engine_->get_networkType(&found) != 0) return true;
+  if (Engine() && Engine()->get_networkType(&found) != 0) return true;
   type = found;
   return false;
 }

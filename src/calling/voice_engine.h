@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -37,8 +38,8 @@ class VoiceEngine final : public CallEngine {
     std::string hostFilePath;                             // empty: "data/qvhost.cfg"
   };
 
-  // Create: the engine instance with the event callback, initialised; the service client;
-  // the host list from its file.
+  // Create: the engine instance with the event callback, initialised (on its own thread,
+  // ready by the first operation that needs it); the service client; the host list.
   explicit VoiceEngine(Parts parts);
   // Delete: the service client, then Shutdown and stCloseTarq.
   ~VoiceEngine() override;
@@ -86,7 +87,7 @@ class VoiceEngine final : public CallEngine {
   void SetDevicePackNotifier(std::function<void(int)> notify) { devicePack_ = std::move(notify); }
 
   // CallEngine.
-  CTarqWrapper* engine() override { return engine_; }
+  CTarqWrapper* engine() override { return Engine(); }
   ServiceClient* serviceClient() override { return serviceClient_.get(); }
   CallSession& call() override { return call_; }
   void SetCallState(int state) override;
@@ -101,6 +102,9 @@ class VoiceEngine final : public CallEngine {
 
  private:
   struct Kind;
+  static CTarqWrapper* StartEngine(EngineInstanceSource* source);
+  // The instance, once started (waits for the start the first time).
+  CTarqWrapper* Engine();
   Kind KindOf(GatekeeperKind kind);
   // Checks entries from `first` on; the index of the first that answers, or -1.
   int CheckFrom(GatekeeperKind kind, std::size_t first);
@@ -115,7 +119,8 @@ class VoiceEngine final : public CallEngine {
   const Profile& profile_;
   MessageBoxes& boxes_;
   std::unique_ptr<EngineInstanceSource> engineSource_;
-  CTarqWrapper* engine_ = nullptr;
+  std::future<CTarqWrapper*> starting_;
+  CTarqWrapper* instance_ = nullptr;
   std::unique_ptr<ServiceClient> serviceClient_;
   ServiceSignInStep serviceSignIn_;
   HostList hosts_;

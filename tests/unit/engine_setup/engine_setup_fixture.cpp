@@ -202,6 +202,7 @@ EngineSetup::EngineSetup(bool withEngine) {
   };
   parts.hostFilePath = temp.folder + "/no-such-qvhost.cfg";
   engine = std::make_unique<VoiceEngine>(std::move(parts));
+  engine->engine();  // started: the journal is the test's alone from here
 }
 
 void EngineSetup::SetServers(const std::vector<ServerSpec>& reflectors,

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "base/string_table.h"
 #include "engine_setup_fixture.h"
@@ -35,6 +38,52 @@ TEST(VoiceEngineLife, CreateInitialisesTheEngineAndDeleteShutsItDown) {
   setup.engine.reset();
   EXPECT_EQ(setup.journal, (std::vector<std::string>{"put_eventCallback", "Initialize",
                                                      "Shutdown", "stCloseTarq"}));
+}
+
+// An engine library that takes its time: its start waits (bounded) until the service part
+// of the sign-in has run, which happens only when the start does not hold up the sign-in.
+class SlowStartSource : public EngineInstanceSource {
+ public:
+  CTarqWrapper* Create() override {
+    std::unique_lock lock(mutex);
+    startedAfterSignIn =
+        changed.wait_for(lock, std::chrono::seconds(5), [this] { return signedIn; });
+    return nullptr;
+  }
+  void Close() override {}
+  void SignedIn() {
+    {
+      std::lock_guard lock(mutex);
+      signedIn = true;
+    }
+    changed.notify_all();
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool signedIn = false;
+  bool startedAfterSignIn = false;
+};
+
+TEST(VoiceEngineLife, TheServiceSignInRunsWhileTheEngineStarts) {
+  TempProfile temp;
+  RecordedBoxes boxes;
+  auto source = std::make_unique<SlowStartSource>();
+  SlowStartSource* slow = source.get();
+  VoiceEngine::Parts parts;
+  parts.profile = &temp.profile;
+  parts.boxes = &boxes;
+  parts.engineSource = std::move(source);
+  parts.serviceSignIn = [slow](ServiceClient&, HostList&, MessageBoxes&, const SignInDetails&) {
+    slow->SignedIn();
+    return 1;
+  };
+  parts.hostFilePath = temp.folder + "/no-such-qvhost.cfg";
+  VoiceEngine voice(std::move(parts));
+  EXPECT_EQ(voice.SignIn(0, "host", "demo", "secret"), 1);
+  EXPECT_EQ(voice.engine(), nullptr);  // waits for the start
+  std::lock_guard lock(slow->mutex);
+  EXPECT_TRUE(slow->startedAfterSignIn);
 }
 
 struct SelectionCase {
