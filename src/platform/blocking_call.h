@@ -10,4 +10,9 @@ namespace qv {
 // and timers going but takes no user input; anywhere else it simply runs in place.
 void RunBlockingCall(const std::function<void()>& work);
 
+// Starts a worker now, for the first call to find waiting. Starting a thread waits while
+// another thread loads a library, and the voice engine's library loads while the sign-in's
+// first requests go out.
+void PrepareBlockingCalls();
+
 }  // namespace qv

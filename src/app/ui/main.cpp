@@ -10,6 +10,7 @@
 #include "packs/language_pack_manager.h"
 #include "platform/control_socket.h"
 #include "platform/curl/curl_transport.h"
+#include "platform/curl/trusted_certificates.h"
 #include "platform/local_channel.h"
 #include "platform/widgets/program_font.h"
 #include "platform/widgets/program_icon.h"
@@ -17,6 +18,8 @@
 #include "settings/profile.h"
 
 int main(int argc, char* argv[]) {
+  // While the display and the windows come up.
+  qv::TrustedCertificatesWarmUp trustedCertificates;
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   // Every window and box of the program shows its icon.

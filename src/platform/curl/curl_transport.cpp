@@ -5,15 +5,13 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
-#include <map>
-#include <mutex>
 
 #include "platform/blocking_call.h"
 #include "platform/curl/curl_error_codes.h"
+#include "platform/curl/trusted_certificates.h"
 
 namespace qv {
 namespace {
@@ -55,53 +53,6 @@ std::string EscapePath(const std::string& path) {
   return out;
 }
 
-// The trusted certificates: the system bundle curl was built to use, plus the extra CA file
-// when there is one. Reading the system bundle costs tens of milliseconds, so each set is
-// read once per process (again when the extra file changes) and shared by every request.
-class TrustedCertificates {
- public:
-  static TrustedCertificates& Instance() {
-    static TrustedCertificates instance;
-    return instance;
-  }
-  ~TrustedCertificates() {
-    for (auto& [key, store] : stores_) X509_STORE_free(store);
-  }
-
-  // A new reference to the store for `extraCaFile`, or none when a file cannot be read.
-  X509_STORE* Store(const std::string& systemBundle, const std::string& extraCaFile) {
-    std::string key = systemBundle + '\n' + extraCaFile + '\n' + FileStamp(extraCaFile);
-    std::lock_guard guard(lock_);
-    auto found = stores_.find(key);
-    if (found == stores_.end()) {
-      X509_STORE* store = X509_STORE_new();
-      bool loaded = store && (systemBundle.empty() ||
-                              X509_STORE_load_file(store, systemBundle.c_str()) == 1);
-      if (loaded && !extraCaFile.empty()) {
-        loaded = X509_STORE_load_file(store, extraCaFile.c_str()) == 1;
-      }
-      if (!loaded) {
-        X509_STORE_free(store);
-        return nullptr;
-      }
-      found = stores_.emplace(key, store).first;
-    }
-    X509_STORE_up_ref(found->second);
-    return found->second;
-  }
-
- private:
-  static std::string FileStamp(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return "";
-    return std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec);
-  }
-
-  std::mutex lock_;
-  std::map<std::string, X509_STORE*> stores_;
-};
-
 struct TrustSettings {
   std::string systemBundle;
   std::string extraCaFile;
@@ -109,25 +60,10 @@ struct TrustSettings {
 
 CURLcode UseTrustedCertificates(CURL*, void* sslContext, void* userData) {
   const auto* trust = static_cast<const TrustSettings*>(userData);
-  X509_STORE* store =
-      TrustedCertificates::Instance().Store(trust->systemBundle, trust->extraCaFile);
+  X509_STORE* store = TrustedStore(trust->systemBundle, trust->extraCaFile);
   if (!store) return CURLE_SSL_CACERT_BADFILE;
   SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store);  // takes the reference
   return CURLE_OK;
-}
-
-// The CA bundle libcurl would read by itself.
-std::string SystemCaBundle() {
-  static const std::string bundle = [] {
-    std::string path;
-    if (CURL* probe = curl_easy_init()) {
-      char* info = nullptr;
-      if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &info) == CURLE_OK && info) path = info;
-      curl_easy_cleanup(probe);
-    }
-    return path;
-  }();
-  return bundle;
 }
 
 class CurlRequest : public HttpRequest {
@@ -345,8 +281,8 @@ class CurlSession : public HttpSession {
 }  // namespace
 
 CurlTransport::CurlTransport() {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  InitialiseCurl();
+  PrepareBlockingCalls();
 }
 
 std::unique_ptr<HttpSession> CurlTransport::Open(const std::string& agent, HttpError&) {
