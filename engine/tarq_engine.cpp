@@ -105,7 +105,9 @@ void TarqEngine::Loop(std::promise<bool> started) {
   }
   TraceLine(2, "voice engine started in " + folder_);
   started.set_value(true);
-  auto nextWatch = std::chrono::steady_clock::now();
+  // The first level read connects to the sound system, tens of milliseconds the sign-in
+  // would wait for while it hands over the gatekeepers: it comes one period later.
+  auto nextWatch = std::chrono::steady_clock::now() + kVolumeWatchInterval;
   for (;;) {
     std::deque<std::packaged_task<std::int32_t()>> work;
     {
