@@ -205,6 +205,8 @@ class CurlRequest : public HttpRequest {
       curl_easy_setopt(handle_, CURLOPT_CAPATH, nullptr);
       curl_easy_setopt(handle_, CURLOPT_SSL_CTX_FUNCTION, &UseTrustedCertificates);
       curl_easy_setopt(handle_, CURLOPT_SSL_CTX_DATA, &trust_);
+      if (CURLSH* sessions = TlsSessionsFor(trust_.systemBundle, trust_.extraCaFile))
+        curl_easy_setopt(handle_, CURLOPT_SHARE, sessions);
     }
     // Credentials only once our loop has been challenged, and only as Basic: curl must not
     // negotiate on its own.

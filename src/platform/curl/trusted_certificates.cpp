@@ -31,6 +31,10 @@ bool AddCertificates(X509_STORE* to, X509_STORE* from) {
   return true;
 }
 
+std::string TrustKey(const std::string& systemBundle, const std::string& extraCaFile) {
+  return systemBundle + '\n' + extraCaFile + '\n' + FileStamp(extraCaFile);
+}
+
 class TrustedCertificates {
  public:
   static TrustedCertificates& Instance() {
@@ -61,7 +65,7 @@ class TrustedCertificates {
 
   template <typename Fill>
   X509_STORE* Loaded(const std::string& systemBundle, const std::string& extraCaFile, Fill fill) {
-    const std::string key = systemBundle + '\n' + extraCaFile + '\n' + FileStamp(extraCaFile);
+    const std::string key = TrustKey(systemBundle, extraCaFile);
     auto found = stores_.find(key);
     if (found != stores_.end()) return found->second;
     X509_STORE* store = X509_STORE_new();
@@ -76,7 +80,53 @@ class TrustedCertificates {
   std::map<std::string, X509_STORE*> stores_;
 };
 
+// One share per set of certificates, never freed: requests on worker threads may hold one
+// until the process ends.
+class TlsSessionShares {
+ public:
+  static TlsSessionShares& Instance() {
+    static TlsSessionShares* shares = new TlsSessionShares;
+    return *shares;
+  }
+
+  CURLSH* For(const std::string& key) {
+    std::lock_guard guard(lock_);
+    auto found = shares_.find(key);
+    if (found != shares_.end()) return found->second.handle;
+    CURLSH* handle = curl_share_init();
+    if (!handle) return nullptr;
+    Share& share = shares_[key];
+    share.handle = handle;
+    curl_share_setopt(handle, CURLSHOPT_LOCKFUNC, &Lock);
+    curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, &Unlock);
+    curl_share_setopt(handle, CURLSHOPT_USERDATA, &share);
+    curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    return handle;
+  }
+
+ private:
+  struct Share {
+    CURLSH* handle = nullptr;
+    std::mutex locks[CURL_LOCK_DATA_LAST];
+  };
+
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* share) {
+    static_cast<Share*>(share)->locks[data].lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* share) {
+    static_cast<Share*>(share)->locks[data].unlock();
+  }
+
+  std::mutex lock_;
+  std::map<std::string, Share> shares_;  // a map: each Share stays where it was made
+};
+
 }  // namespace
+
+CURLSH* TlsSessionsFor(const std::string& systemBundle, const std::string& extraCaFile) {
+  InitialiseCurl();
+  return TlsSessionShares::Instance().For(TrustKey(systemBundle, extraCaFile));
+}
 
 void InitialiseCurl() {
   static std::once_flag initialised;

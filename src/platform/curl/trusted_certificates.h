@@ -5,6 +5,7 @@
 #include <thread>
 
 typedef struct x509_store_st X509_STORE;
+typedef void CURLSH;  // as curl.h has it
 
 namespace qv {
 
@@ -18,6 +19,11 @@ std::string SystemCaBundle();
 // alone), or none when a file cannot be read. The bundle is read once per process, each
 // extra file again when it changes.
 X509_STORE* TrustedStore(const std::string& systemBundle, const std::string& extraCaFile);
+
+// The TLS sessions of servers verified with the same certificates, for a later request to
+// resume (a new connection all the same, with a shorter handshake). Kept apart per set of
+// certificates: a server verified with one set is not taken as verified with another.
+CURLSH* TlsSessionsFor(const std::string& systemBundle, const std::string& extraCaFile);
 
 // Reads the system bundle on a worker thread from construction on, so that the first secure
 // request (the sign-in's, a few tens of milliseconds later) finds it read.

@@ -79,17 +79,28 @@ TEST_F(CurlFetchTest, CertificateNotFromATrustedCaIsRefused) {
   struct Case {
     const char* name;
     std::string caFile;
+    bool trusted;
   };
-  const Case cases[] = {{"another CA", other.caFile()}, {"system CAs only", ""}};
+  // The trusted request first: its TLS session must not stand in for a verification with
+  // other certificates.
+  const Case cases[] = {{"the demo CA", demo.caFile(), true},
+                        {"another CA", other.caFile(), false},
+                        {"system CAs only", "", false},
+                        {"the demo CA again", demo.caFile(), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     profile.SetServiceCaFile(c.caFile);
     ServiceRequest request = Request("/md/config/test.php", true);
+    if (c.trusted) {
+      EXPECT_EQ(Fetch(request), 1);
+      EXPECT_EQ(demo.TakeRequests().size(), 1u);
+      continue;
+    }
     EXPECT_EQ(Fetch(request), 0);
     EXPECT_EQ(request.replyLength, 0);
     EXPECT_EQ(LastNetError(), kInetInvalidCa);
+    EXPECT_TRUE(demo.TakeRequests().empty());
   }
-  EXPECT_TRUE(demo.TakeRequests().empty());
   EXPECT_TRUE(trace.AnyHolds("HttpSendRequest error code: 12045"));
 }
 
