@@ -19,8 +19,6 @@
 
 namespace qv {
 
-inline constexpr char kControlSocketName[] = "control";
-
 // "<runtime dir>/quorvinkestivane/control".
 QString ControlSocketPath();
 

@@ -2,10 +2,7 @@
 // manager's requests over the control socket.
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QThread>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +10,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "control/manager_messages.h"
 #include "control_client.h"
-#include "tel_link.h"
-#include "platform/control_socket.h"
+#include "launcher/program_start.h"
+#include "launcher_run.h"
+#include "platform/runtime_folder.h"
+#include "tel_link_module.h"
 
 namespace {
 
@@ -26,10 +26,11 @@ volatile std::sig_atomic_t g_stop = 0;
 void StopOnSignal(int) { g_stop = 1; }
 
 struct Options {
-  QString socketPath;
+  std::string socketPath;
   int timeoutMs = 10000;
   // When nothing answers: the launcher that starts the program (empty: fail at once).
-  QString launcher;
+  std::string launcher;
+  std::string ownFolder;  // where the launcher and the tel: link module lie
 };
 
 // The launcher waits until the program has started, at most a minute.
@@ -71,18 +72,19 @@ class Session {
   bool Open() {
     std::string reason;
     if (client_.Connect(options_.socketPath, options_.timeoutMs, reason)) return true;
-    if (options_.launcher.isEmpty() || !StartProgram(reason)) {
+    if (options_.launcher.empty() || !StartProgram(reason)) {
       Fail(reason);
       return false;
     }
     // The program listens from its start; the launcher returns once it has started.
-    const QDeadlineTimer deadline(options_.timeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.timeoutMs);
     while (!client_.Connect(options_.socketPath, options_.timeoutMs, reason)) {
-      if (deadline.hasExpired()) {
+      if (std::chrono::steady_clock::now() >= deadline) {
         Fail("the program was started but " + reason);
         return false;
       }
-      QThread::msleep(100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
   }
@@ -161,20 +163,11 @@ class Session {
 
  private:
   bool StartProgram(std::string& reason) {
-    QProcess launcher;
-    // The program outlives qvctl: it must not hold qvctl's output open (a caller reading
-    // it to the end would wait for the program to end).
-    launcher.setStandardInputFile(QProcess::nullDevice());
-    launcher.setStandardOutputFile(QProcess::nullDevice());
-    launcher.setStandardErrorFile(QProcess::nullDevice());
-    launcher.start(options_.launcher, {});
-    if (!launcher.waitForStarted() || !launcher.waitForFinished(kLauncherTimeoutMs)) {
-      reason = "the program is not running and " + options_.launcher.toStdString() +
-               " could not start it";
-      return false;
-    }
-    // Another launcher busy starting it (two links clicked at once) is as good.
-    return true;
+    // Another launcher busy starting it (two links clicked at once) is as good, so only a
+    // launcher that cannot be run or never returns counts.
+    if (qvctl::RunLauncher(options_.launcher, kLauncherTimeoutMs)) return true;
+    reason = "the program is not running and " + options_.launcher + " could not start it";
+    return false;
   }
 
   Options options_;
@@ -206,7 +199,7 @@ int Run(const Options& options, std::span<char*> args) {
 
   if (command == "dial" && count == 1) {
     std::string reason;
-    const auto destination = qvctl::SplitTelLink(args[1], reason);
+    const auto destination = qvctl::SplitTelLinkWithModule(options.ownFolder, args[1], reason);
     if (!destination) return Fail(reason);
     return session.Dial(qv::EncodeDialRequest(destination->countryCode, destination->number));
   }
@@ -260,20 +253,20 @@ int Run(const Options& options, std::span<char*> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
   Options options;
+  options.ownFolder = qv::launcher::OwnFolder(argv[0]);
   int at = 1;
   for (; at < argc && std::strncmp(argv[at], "--", 2) == 0; ++at) {
     const std::string_view option = argv[at];
     if (option == "--start") {
-      options.launcher = QCoreApplication::applicationDirPath() + "/qvkestu";
+      options.launcher = options.ownFolder + "/qvkestu";
       continue;
     }
     if (at + 1 >= argc) return Usage();
     if (option == "--launcher") {
-      options.launcher = QString::fromLocal8Bit(argv[++at]);
+      options.launcher = argv[++at];
     } else if (option == "--socket") {
-      options.socketPath = QString::fromLocal8Bit(argv[++at]);
+      options.socketPath = argv[++at];
     } else if (option == "--timeout") {
       const std::string_view value = argv[++at];
       if (!AllDigits(value) || value.size() > 5) return Usage();
@@ -283,6 +276,10 @@ int main(int argc, char** argv) {
     }
   }
   if (at >= argc) return Usage();
-  if (options.socketPath.isEmpty()) options.socketPath = qv::ControlSocketPath();
+  if (options.socketPath.empty()) {
+    const std::string folder = qv::RuntimeChannelFolder();
+    if (folder.empty()) return Fail("no private runtime folder for the control socket");
+    options.socketPath = folder + "/" + qv::kControlSocketName;
+  }
   return Run(options, std::span<char*>(argv + at, static_cast<std::size_t>(argc - at)));
 }
