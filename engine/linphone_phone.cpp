@@ -23,6 +23,7 @@
 #include "calling/ctarq_wrapper.h"
 #include "call_statistics_record.h"
 #include "codec_offer.h"
+#include "mixer_events.h"
 #include "sip_options.h"
 #include "wav_tone.h"
 
@@ -896,12 +897,33 @@ void LinphonePhone::SetVolume(SoundDirection direction, std::uint16_t volume) {
   }
 }
 
+MixerEvents* LinphonePhone::MixerEventsOf(MSSndCard* card) {
+  const std::string key = ms_snd_card_get_string_id(card);
+  auto known = mixerEvents_.find(key);
+  if (known == mixerEvents_.end()) {
+    const char* driver = ms_snd_card_get_driver_type(card);
+    const char* name = ms_snd_card_get_name(card);
+    auto events = std::make_unique<MixerEvents>(
+        AlsaControlName(driver ? driver : "", name ? name : ""));
+    if (!events->watching()) events.reset();  // read at every watch, as ever
+    known = mixerEvents_.emplace(key, std::move(events)).first;
+  }
+  return known->second.get();
+}
+
 void LinphonePhone::WatchVolumes() {
   if (!core_ || watchPaused_) return;
+  // Both directions are often one card: its events are taken once a watch.
+  std::map<MixerEvents*, bool> changed;
   for (int index = 0; index < 2; ++index) {
     const SoundDirection direction = index == 0 ? SoundDirection::Play : SoundDirection::Record;
     MSSndCard* card = LevelCard(index);
     if (!card) continue;
+    if (MixerEvents* events = MixerEventsOf(card)) {
+      auto seen = changed.find(events);
+      if (seen == changed.end()) seen = changed.emplace(events, events->Changed()).first;
+      if (!seen->second && seenLevels_[index] >= 0) continue;
+    }
     const int level = ms_snd_card_get_level(
         card, direction == SoundDirection::Play ? MS_SND_CARD_PLAYBACK : MS_SND_CARD_CAPTURE);
     if (level < 0) continue;

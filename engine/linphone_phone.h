@@ -44,6 +44,7 @@ struct PhoneTimings {
 };
 
 class CoreEventRelay;
+class MixerEvents;
 
 inline constexpr const char* kRingSoundFile = "call.wav";
 // PulseAudio's buffer size for every stream of the process, in ms; engine.rc's
@@ -159,6 +160,9 @@ class LinphonePhone {
   std::uint16_t volumes_[2] = {65535, 65535};
   int seenLevels_[2] = {-1, -1};
   std::map<std::string, bool> levelControls_;  // card id and direction: has a real control
+  // Card id: the card's mixer events, or none where the card cannot be watched so.
+  std::map<std::string, std::unique_ptr<MixerEvents>> mixerEvents_;
+  MixerEvents* MixerEventsOf(MSSndCard* card);
   std::vector<CodecFacts> codecDefaults_;  // the stack's codecs before any offer
   std::vector<std::string> codecKeys_;      // theirs: mime type / clock rate / channels
 };
