@@ -1,45 +1,44 @@
 // qvkestu.cpp  the launcher: opens the starter, starts the program from its own folder with
-// the arguments it was given, and waits (bounded) for the program to say it is up.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <signal.h>
-
+// the arguments it was given, and waits (bounded) for the program to say it is up. It loads
+// no Qt: its start is on the way to the program's first window.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
-#include "platform/local_channel.h"
+#include "platform/runtime_folder.h"
+#include "program_start.h"
+#include "starter_channel.h"
 
 namespace {
-constexpr int kStartTimeoutMs = 60 * 1000;
-}
+constexpr auto kStartTimeout = std::chrono::seconds(60);
+constexpr char kStarterName[] = "TorvikStarter";
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  const QString folder = QCoreApplication::applicationDirPath();
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i) {
-    // "/wait" comes from the log-on entry: it is ours, not the program's.
-    if (QString::fromLocal8Bit(argv[i]).compare("/wait", Qt::CaseInsensitive) == 0) continue;
-    arguments << QString::fromLocal8Bit(argv[i]);
-  }
+  using qv::launcher::Claim;
+  const std::string folder = qv::launcher::OwnFolder(argc > 0 ? argv[0] : "qvkestu");
+  const std::string runtime = qv::RuntimeChannelFolder();
+  const std::string path = runtime.empty() ? std::string() : runtime + "/" + kStarterName;
 
-  qv::StarterListener starter;
-  if (!starter.Listen()) {
-    std::fprintf(stderr, "qvkestu: another launcher is starting the program\n");
-    return 1;
+  qv::launcher::StarterChannel starter;
+  switch (starter.Listen(path)) {
+    case Claim::Listening:
+      break;
+    case Claim::Taken:
+      std::fprintf(stderr, "qvkestu: another launcher is starting the program\n");
+      return 1;
+    case Claim::Failed:
+      std::fprintf(stderr, "qvkestu: cannot listen on \"%s\": %s\n", path.c_str(),
+                   std::strerror(errno));
+      return 1;
   }
-  QProcess program;
-  program.setProgram(folder + "/quorvinkestivane");
-  program.setArguments(arguments);
-  program.setWorkingDirectory(folder);
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  qint64 pid = 0;
-  if (!program.startDetached(&pid)) {
-    std::fprintf(stderr, "qvkestu: cannot start %s\n", qPrintable(program.program()));
+  const std::string program = folder + "/quorvinkestivane";
+  const pid_t pid = qv::launcher::StartProgram(program, qv::launcher::ProgramArguments(argc, argv), folder);
+  if (pid < 0) {
+    std::fprintf(stderr, "qvkestu: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     return 1;
   }
   // The program may end without signalling (another copy is running): stop waiting then.
-  auto running = [pid] { return ::kill(static_cast<pid_t>(pid), 0) == 0; };
-  return starter.WaitForSignal(kStartTimeoutMs, running) ? 0 : 2;
+  const auto deadline = qv::launcher::StarterChannel::Clock::now() + kStartTimeout;
+  return starter.WaitForSignal(deadline, [pid] { return qv::launcher::ProgramEnded(pid); }) ? 0 : 2;
 }

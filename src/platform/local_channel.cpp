@@ -1,17 +1,15 @@
 // local_channel.cpp  QLocalServer on a full path in the runtime folder, uid-checked.
 #include "platform/local_channel.h"
 
+#include "platform/runtime_folder.h"
+
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace qv {
@@ -34,7 +32,9 @@ void CloseWhenSilent(QLocalSocket* socket) {
 std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int backlog) {
   // In a folder another user holds or may enter, that user could put a socket of their own
   // in our place, or take the lock; nothing is served from there.
-  if (!FolderIsPrivate(QFileInfo(path).absolutePath())) return nullptr;
+  if (path.isEmpty() ||
+      !FolderIsPrivate(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString()))
+    return nullptr;
   QLockFile claim(path + ".lock");
   if (!claim.tryLock(2000)) return nullptr;
   QLocalSocket probe;
@@ -49,19 +49,10 @@ std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int back
 }
 
 QString LocalChannelPath(const QString& name) {
-  // Qt makes the runtime folder private to the user when it has to create it.
-  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (runtime.isEmpty()) runtime = QDir::tempPath() + "/runtime-" + QString::number(::getuid());
-  const QString folder = runtime + "/quorvinkestivane";
-  QDir().mkpath(folder);
-  ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
-  return folder + "/" + name;
-}
-
-bool FolderIsPrivate(const QString& folder) {
-  struct stat info {};
-  if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+  // The launcher finds the folder with the same function, without Qt.
+  const std::string folder = RuntimeChannelFolder();
+  if (folder.empty()) return {};
+  return QFile::decodeName(folder.c_str()) + "/" + name;
 }
 
 bool PeerIsSameUser(const QLocalSocket& socket) {
@@ -133,53 +124,6 @@ bool SignalStarter(const QString& name, int timeoutMs) {
   const bool written = socket.waitForBytesWritten(timeoutMs);
   socket.disconnectFromServer();
   return written;
-}
-
-StarterListener::StarterListener(QString name) : path_(LocalChannelPath(name)) {}
-
-StarterListener::~StarterListener() {
-  if (server_) server_->close();
-}
-
-bool StarterListener::Listen() {
-  server_ = ListenOnLocalChannel(path_);
-  if (!server_) return false;
-  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      if (!PeerIsSameUser(*socket)) {
-        socket->abort();
-        continue;
-      }
-      CloseWhenSilent(socket);
-      auto read = [this, socket] {
-        if (!socket->canReadLine() || socket->readLine(64) != kStarterSignal) return;
-        signalled_ = true;
-        if (waiting_) waiting_->quit();
-      };
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
-      read();
-    }
-  });
-  return true;
-}
-
-bool StarterListener::WaitForSignal(int timeoutMs, const std::function<bool()>& stillRunning) {
-  if (!server_) return false;
-  if (signalled_) return true;
-  QEventLoop loop;
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  QTimer watch;
-  if (stillRunning) {
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-      if (!stillRunning()) loop.quit();
-    });
-    watch.start(100);
-  }
-  waiting_ = &loop;
-  loop.exec();
-  waiting_ = nullptr;
-  return signalled_;
 }
 
 }  // namespace qv

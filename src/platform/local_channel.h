@@ -1,17 +1,17 @@
-// local_channel.h  per-user local sockets: the single-instance lock, the launcher's starter
-// signal, and the peer check every one of our sockets applies.
+// local_channel.h  per-user local sockets: the single-instance lock, the program's side of the
+// launcher's starter signal, and the peer check every one of our sockets applies.
 #pragma once
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QEventLoop>
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace qv {
 
-// "<runtime dir>/quorvinkestivane/<name>": the user's runtime folder, private to the user.
+// "<runtime dir>/quorvinkestivane/<name>" (RuntimeChannelFolder): private to the user.
+// Empty when the user has no such folder.
 QString LocalChannelPath(const QString& name);
 
 // Listens on `path` (owner-only) unless a live server answers there; a socket file left by
@@ -19,9 +19,6 @@ QString LocalChannelPath(const QString& name);
 // is not this user's own and closed to others, or when listening fails. `backlog` peers may
 // wait to be accepted.
 std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int backlog = 30);
-
-// True when `folder` is a real folder (no link) of this user that no one else may enter.
-bool FolderIsPrivate(const QString& folder);
 
 // True when the process at the other end runs as this user.
 bool PeerIsSameUser(const QLocalSocket& socket);
@@ -53,22 +50,5 @@ class SingleInstanceLock {
 
 // The program's side of "TorvikStarter": tells the launcher it has started.
 bool SignalStarter(const QString& name = "TorvikStarter", int timeoutMs = 2000);
-
-// The launcher's side: listens and waits (pumping events) until the program signals.
-class StarterListener {
- public:
-  explicit StarterListener(QString name = "TorvikStarter");
-  ~StarterListener();
-  bool Listen();
-  // True when the signal arrived within the time. Gives up early once `stillRunning`
-  // (asked every 100 ms) says the program has gone.
-  bool WaitForSignal(int timeoutMs, const std::function<bool()>& stillRunning = nullptr);
-
- private:
-  QString path_;
-  std::unique_ptr<QLocalServer> server_;
-  bool signalled_ = false;
-  QEventLoop* waiting_ = nullptr;
-};
 
 }  // namespace qv

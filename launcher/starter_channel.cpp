@@ -1,0 +1,169 @@
+// starter_channel.cpp  one listening AF_UNIX socket, a flock against a second launcher, and
+// poll over the few peers that connect.
+#include "starter_channel.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/runtime_folder.h"
+
+namespace qv::launcher {
+namespace {
+
+constexpr char kStarterSignal[] = "started\n";
+constexpr std::size_t kLongestLine = 64;
+// A peer says its one line at once; one that says nothing is not waited on.
+constexpr auto kSilentPeer = std::chrono::seconds(5);
+// Silent peers beyond this many push out the oldest, so they cannot crowd out the program.
+constexpr std::size_t kMostPeers = 16;
+constexpr int kBacklog = 30;
+// How often the program's end is looked at while nothing else happens.
+constexpr auto kProgramWatch = std::chrono::milliseconds(20);
+
+bool Address(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return true;
+}
+
+// Whether a server answers on `path` now. A full backlog still means someone listens.
+bool Answered(const sockaddr_un& address) {
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (probe < 0) return false;
+  const int result = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const bool answered = result == 0 || errno == EAGAIN || errno == EINPROGRESS;
+  ::close(probe);
+  return answered;
+}
+
+bool PeerIsThisUser(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+         credentials.uid == ::geteuid();
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+StarterChannel::~StarterChannel() {
+  for (const Peer& peer : peers_) ::close(peer.fd);
+  if (listener_ >= 0) {
+    // Removed while the lock is still held, so it can never be a next launcher's socket.
+    ::unlink(path_.c_str());
+    ::close(listener_);
+  }
+  if (lock_ >= 0) ::close(lock_);
+}
+
+Claim StarterChannel::Listen(const std::string& path) {
+  sockaddr_un address{};
+  // In a folder another user holds or may enter, that user could put a socket of their own
+  // in our place, or take the lock; nothing is served from there.
+  if (path.empty() || !Address(path, address) || !FolderIsPrivate(FolderOf(path)))
+    return Claim::Failed;
+  // The lock is left in place on exit: removing it would let two later launchers lock two
+  // different files. Its holder's end (even a crash) lets it go.
+  const std::string lockPath = path + ".lock";
+  lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+  if (lock_ < 0) return Claim::Failed;
+  if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Claim::Taken : Claim::Failed;
+  // A server that takes no lock (an older launcher) is still respected.
+  if (Answered(address)) return Claim::Taken;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Claim::Failed;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return Claim::Failed;
+  // The socket file takes the socket's mode: owner-only from the moment it exists.
+  ::fchmod(fd, S_IRUSR | S_IWUSR);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return Claim::Failed;
+  }
+  path_ = path;
+  listener_ = fd;
+  if (::listen(fd, kBacklog) != 0) return Claim::Failed;
+  return Claim::Listening;
+}
+
+bool StarterChannel::WaitForSignal(Clock::time_point deadline,
+                                   const std::function<bool()>& ended) {
+  if (listener_ < 0) return false;
+  for (;;) {
+    // Asked before looking at the socket: whatever the program said before it ended is
+    // in the socket by then and is read in this same round.
+    const bool gone = ended && ended();
+    const Clock::time_point now = Clock::now();
+    Clock::time_point wake = std::min(deadline, now + kProgramWatch);
+    if (gone || now >= deadline) wake = now;
+    for (const Peer& peer : peers_) wake = std::min(wake, peer.silentAfter);
+    std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+    for (const Peer& peer : peers_) watched.push_back({peer.fd, POLLIN, 0});
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(wake, now) - now);
+    if (::poll(watched.data(), watched.size(), static_cast<int>(wait.count())) < 0 &&
+        errno != EINTR)
+      return false;
+    if (Serve(Clock::now())) return true;
+    if (gone || Clock::now() >= deadline) return false;
+  }
+}
+
+bool StarterChannel::Serve(Clock::time_point now) {
+  for (;;) {
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) break;
+    if (!PeerIsThisUser(fd)) {
+      ::close(fd);
+      continue;
+    }
+    if (peers_.size() >= kMostPeers) {
+      ::close(peers_.front().fd);
+      peers_.erase(peers_.begin());
+    }
+    peers_.push_back({fd, now + kSilentPeer, {}});
+  }
+  bool signalled = false;
+  for (auto peer = peers_.begin(); peer != peers_.end();) {
+    const Heard heard = Read(*peer);
+    signalled = signalled || heard == Heard::Signal;
+    if (heard != Heard::Nothing || now >= peer->silentAfter) {
+      ::close(peer->fd);
+      peer = peers_.erase(peer);
+    } else {
+      ++peer;
+    }
+  }
+  return signalled;
+}
+
+StarterChannel::Heard StarterChannel::Read(Peer& peer) {
+  char bytes[kLongestLine];
+  for (;;) {
+    const ssize_t got = ::recv(peer.fd, bytes, kLongestLine - peer.line.size(), 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno == EAGAIN ? Heard::Nothing : Heard::Drop;
+    if (got == 0) return Heard::Drop;
+    peer.line.append(bytes, static_cast<std::size_t>(got));
+    const auto end = peer.line.find('\n');
+    if (end != std::string::npos)
+      return peer.line.compare(0, end + 1, kStarterSignal) == 0 ? Heard::Signal : Heard::Drop;
+    if (peer.line.size() >= kLongestLine) return Heard::Drop;
+  }
+}
+
+}  // namespace qv::launcher

@@ -1,0 +1,51 @@
+// starter_channel.h  the launcher's side of "TorvikStarter": a local socket the program it
+// starts connects to and says "started\n" on. Plain POSIX, so the launcher loads no Qt.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qv::launcher {
+
+enum class Claim { Listening, Taken, Failed };
+
+class StarterChannel {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  StarterChannel() = default;
+  ~StarterChannel();
+  StarterChannel(const StarterChannel&) = delete;
+  StarterChannel& operator=(const StarterChannel&) = delete;
+
+  // Listens on `path` (owner-only) in a folder private to this user, holding "<path>.lock"
+  // while it lives. Taken when another launcher holds the lock or a live server answers on
+  // `path`; a socket file nobody answers on is a crashed launcher's and is replaced.
+  Claim Listen(const std::string& path);
+
+  // Serves this user's peers until one says the line (true), `deadline` passes, or `ended`
+  // (asked every few milliseconds) says the program is gone. What a program said before it
+  // ended still counts.
+  bool WaitForSignal(Clock::time_point deadline, const std::function<bool()>& ended);
+
+ private:
+  enum class Heard { Nothing, Drop, Signal };
+  struct Peer {
+    int fd;
+    Clock::time_point silentAfter;
+    std::string line;
+  };
+
+  // Accepts what is queued and reads what every peer sent; true once the signal came.
+  bool Serve(Clock::time_point now);
+  Heard Read(Peer& peer);
+
+  std::string path_;
+  int lock_ = -1;
+  int listener_ = -1;
+  std::vector<Peer> peers_;
+};
+
+}  // namespace qv::launcher

@@ -1,0 +1,73 @@
+// runtime_folder.cpp  the runtime folder as the desktop's base-directory rules define it.
+#include "platform/runtime_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace qv {
+namespace {
+
+constexpr char kChannelFolder[] = "quorvinkestivane";
+
+// Made when missing; an existing one must be a real folder of this user, mode 0700 exactly.
+// The same test Qt applies, so the folder is the one our Qt programs have always used.
+bool UsableRuntimeFolder(const std::string& folder) {
+  // Creating first: a check before mkdir would race with whoever creates it meanwhile.
+  if (::mkdir(folder.c_str(), S_IRWXU) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0777) == S_IRWXU;
+}
+
+std::string TempFolder() {
+  std::string folder;
+  if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) folder = tmp;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder.empty() ? "/tmp" : folder;
+}
+
+std::string UserName() {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+      found->pw_name && *found->pw_name)
+    return found->pw_name;
+  return std::to_string(::geteuid());
+}
+
+}  // namespace
+
+std::string RuntimeChannelFolder() {
+  std::string runtime;
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  if (xdg && *xdg && UsableRuntimeFolder(xdg)) {
+    runtime = xdg;
+  } else {
+    // In a shared temporary folder another user may have made the name first: then the
+    // ownership test fails and nothing is served, rather than served from their folder.
+    runtime = TempFolder() + "/runtime-" + UserName();
+    if (!UsableRuntimeFolder(runtime)) return {};
+  }
+  const std::string folder = runtime + "/" + kChannelFolder;
+  if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) return {};
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != ::geteuid())
+    return {};
+  if ((info.st_mode & 0777) != S_IRWXU && ::chmod(folder.c_str(), S_IRWXU) != 0) return {};
+  return folder;
+}
+
+bool FolderIsPrivate(const std::string& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+}  // namespace qv
