@@ -47,7 +47,8 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
   if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
   pid_t pid = -1;
   int error = ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  if (error == 0) error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  if (error == 0)
+    error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     errno = error;

@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
       return 1;
   }
   const std::string program = folder + "/quorvinkestivane";
-  const pid_t pid = qv::launcher::StartProgram(program, qv::launcher::ProgramArguments(argc, argv), folder);
+  const pid_t pid =
+      qv::launcher::StartProgram(program, qv::launcher::ProgramArguments(argc, argv), folder);
   if (pid < 0) {
     std::fprintf(stderr, "qvkestu: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     return 1;

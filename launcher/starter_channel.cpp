@@ -83,7 +83,8 @@ Claim StarterChannel::Listen(const std::string& path) {
   const std::string lockPath = path + ".lock";
   lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
   if (lock_ < 0) return Claim::Failed;
-  if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Claim::Taken : Claim::Failed;
+  if (::flock(lock_, LOCK_EX | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK ? Claim::Taken : Claim::Failed;
   // A server that takes no lock (an older launcher) is still respected.
   if (Answered(address)) return Claim::Taken;
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Claim::Failed;
@@ -101,8 +102,7 @@ Claim StarterChannel::Listen(const std::string& path) {
   return Claim::Listening;
 }
 
-bool StarterChannel::WaitForSignal(Clock::time_point deadline,
-                                   const std::function<bool()>& ended) {
+bool StarterChannel::WaitForSignal(Clock::time_point deadline, const std::function<bool()>& ended) {
   if (listener_ < 0) return false;
   for (;;) {
     // Asked before looking at the socket: whatever the program said before it ended is

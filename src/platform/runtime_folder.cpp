@@ -57,8 +57,7 @@ std::string RuntimeChannelFolder() {
   const std::string folder = runtime + "/" + kChannelFolder;
   if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) return {};
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-      info.st_uid != ::geteuid())
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
     return {};
   if ((info.st_mode & 0777) != S_IRWXU && ::chmod(folder.c_str(), S_IRWXU) != 0) return {};
   return folder;

@@ -1,6 +1,7 @@
 // control_abuse_test.cpp  the control socket with peers that lie, stall, flood or belong to
 // another user, while a well-behaved peer asks for the state: it is always answered, and
 // every bad peer ends closed with a trace line.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,13 +13,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "control_test_support.h"
 #include "platform/control_socket.h"
 #include "platform/local_channel.h"
+#include "platform/runtime_folder.h"
 
 namespace qv {
 namespace {
@@ -273,6 +278,117 @@ TEST(LocalChannelFolderTest, NothingIsServedFromAFolderOthersMayEnter) {
     }
     const auto server = ListenOnLocalChannel(folder + "/control");
     EXPECT_EQ(server != nullptr, c.served) << c.what;
+  }
+}
+
+// Sets an environment variable (or clears it) for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+  }
+  ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The launcher and the program both find their sockets' folder here: XDG_RUNTIME_DIR as
+// Qt has always taken it, else a folder of the user's own in the temporary folder.
+TEST(LocalChannelFolderTest, TheRuntimeFolderIsTheUsersOwnOrNone) {
+  App();
+  const bool root = ::geteuid() == 0;
+  const std::string user = ::getpwuid(::geteuid())->pw_name;
+  enum Expect { kRuntime, kFallback, kNone };
+  struct Case {
+    const char* what;
+    std::optional<std::string> xdg;  // under the test's folder; unset when empty
+    std::function<void(const std::string& xdg, const std::string& fallback)> prepare;
+    Expect expect;
+    bool needsRoot = false;
+  };
+  auto folder = [](mode_t mode) {
+    return [mode](const std::string& xdg, const std::string&) {
+      ::mkdir(xdg.c_str(), 0700);
+      ::chmod(xdg.c_str(), mode);
+    };
+  };
+  const auto nothing = [](const std::string&, const std::string&) {};
+  const Case cases[] = {
+      {"a private runtime folder", "run", folder(0700), kRuntime},
+      {"a missing runtime folder, made", "run", nothing, kRuntime},
+      {"a runtime folder open to the group", "run", folder(0750), kFallback},
+      {"a runtime folder only we may read", "run", folder(0500), kFallback},
+      {"a link to a private folder", "run",
+       [](const std::string& xdg, const std::string&) {
+         ::mkdir((xdg + "-real").c_str(), 0700);
+         ::symlink((xdg + "-real").c_str(), xdg.c_str());
+       },
+       kFallback},
+      {"a file", "run",
+       [](const std::string& xdg, const std::string&) {
+         QFile(xdg.c_str()).open(QIODevice::WriteOnly);
+       },
+       kFallback},
+      {"not set", std::nullopt, nothing, kFallback},
+      {"set empty", "", nothing, kFallback},
+      {"another user's runtime folder", "run",
+       [](const std::string& xdg, const std::string&) {
+         ::mkdir(xdg.c_str(), 0700);
+         (void)::chown(xdg.c_str(), 65534, 65534);
+       },
+       kFallback, true},
+      {"our folder in it open to all, closed again", "run",
+       [](const std::string& xdg, const std::string&) {
+         ::mkdir(xdg.c_str(), 0700);
+         ::mkdir((xdg + "/quorvinkestivane").c_str(), 0777);
+         ::chmod((xdg + "/quorvinkestivane").c_str(), 0777);
+       },
+       kRuntime},
+      {"our folder in it a link", "run",
+       [](const std::string& xdg, const std::string&) {
+         ::mkdir(xdg.c_str(), 0700);
+         ::mkdir((xdg + "/real").c_str(), 0700);
+         ::symlink((xdg + "/real").c_str(), (xdg + "/quorvinkestivane").c_str());
+       },
+       kNone},
+      {"the fallback made first by another user", std::nullopt,
+       [](const std::string&, const std::string& fallback) {
+         ::mkdir(fallback.c_str(), 0700);
+         (void)::chown(fallback.c_str(), 65534, 65534);
+       },
+       kNone, true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsRoot && !root) continue;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = QFile::encodeName(dir.path()).toStdString();
+    const std::string xdg = c.xdg && !c.xdg->empty() ? base + "/" + *c.xdg : std::string();
+    const std::string fallback = base + "/runtime-" + user;
+    c.prepare(xdg, fallback);
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", c.xdg ? std::optional(xdg) : std::nullopt);
+    // A trailing slash, as TMPDIR often has.
+    const ScopedVariable temp("TMPDIR", base + "/");
+    const std::string expected = c.expect == kRuntime    ? xdg + "/quorvinkestivane"
+                                 : c.expect == kFallback ? fallback + "/quorvinkestivane"
+                                                         : std::string();
+    EXPECT_EQ(RuntimeChannelFolder(), expected) << c.what;
+    if (!expected.empty()) {
+      EXPECT_EQ(ModeOf(expected), 0700u) << c.what;
+      EXPECT_EQ(ModeOf(expected.substr(0, expected.rfind('/'))), 0700u) << c.what;
+    }
+    // The program's sockets lie in the very same folder.
+    EXPECT_EQ(LocalChannelPath("TorvikStarter").toStdString(),
+              expected.empty() ? std::string() : expected + "/TorvikStarter")
+        << c.what;
   }
 }
 
