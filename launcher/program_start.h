@@ -16,7 +16,8 @@ std::string OwnFolder(const char* argv0);
 // entry adds for the launcher itself.
 std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 
-// Starts `program` with `arguments` in `folder`, with our environment and standard streams.
+// Starts `program` with `arguments` in `folder`, in a session of its own, with our
+// environment and standard streams.
 // The process id, or -1 (errno set) when it could not be started.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& folder);

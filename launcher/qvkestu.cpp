@@ -2,6 +2,7 @@
 // the arguments it was given, and waits (bounded) for the program to say it is up. It loads
 // no Qt: its start is on the way to the program's first window.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -28,8 +29,10 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "qvkestu: another launcher is starting the program\n");
       return 1;
     case Claim::Failed:
-      std::fprintf(stderr, "qvkestu: cannot listen on \"%s\": %s\n", path.c_str(),
-                   std::strerror(errno));
+      if (path.empty())
+        std::fprintf(stderr, "qvkestu: no runtime folder of this user's own to listen in\n");
+      else
+        std::fprintf(stderr, "qvkestu: cannot listen on %s\n", path.c_str());
       return 1;
   }
   const std::string program = folder + "/quorvinkestivane";

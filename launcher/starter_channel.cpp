@@ -1,20 +1,12 @@
-// starter_channel.cpp  one listening AF_UNIX socket, a flock against a second launcher, and
-// poll over the few peers that connect.
+// starter_channel.cpp  poll over the starter socket and the few peers that connect.
 #include "starter_channel.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-
-#include "platform/runtime_folder.h"
 
 namespace qv::launcher {
 namespace {
@@ -29,35 +21,11 @@ constexpr int kBacklog = 30;
 // How often the program's end is looked at while nothing else happens.
 constexpr auto kProgramWatch = std::chrono::milliseconds(20);
 
-bool Address(const std::string& path, sockaddr_un& address) {
-  address = {};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return true;
-}
-
-// Whether a server answers on `path` now. A full backlog still means someone listens.
-bool Answered(const sockaddr_un& address) {
-  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (probe < 0) return false;
-  const int result = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  const bool answered = result == 0 || errno == EAGAIN || errno == EINPROGRESS;
-  ::close(probe);
-  return answered;
-}
-
 bool PeerIsThisUser(int fd) {
   ucred credentials{};
   socklen_t length = sizeof credentials;
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
          credentials.uid == ::geteuid();
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -73,33 +41,13 @@ StarterChannel::~StarterChannel() {
 }
 
 Claim StarterChannel::Listen(const std::string& path) {
-  sockaddr_un address{};
-  // In a folder another user holds or may enter, that user could put a socket of their own
-  // in our place, or take the lock; nothing is served from there.
-  if (path.empty() || !Address(path, address) || !FolderIsPrivate(FolderOf(path)))
-    return Claim::Failed;
-  // The lock is left in place on exit: removing it would let two later launchers lock two
-  // different files. Its holder's end (even a crash) lets it go.
-  const std::string lockPath = path + ".lock";
-  lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-  if (lock_ < 0) return Claim::Failed;
-  if (::flock(lock_, LOCK_EX | LOCK_NB) != 0)
-    return errno == EWOULDBLOCK ? Claim::Taken : Claim::Failed;
-  // A server that takes no lock (an older launcher) is still respected.
-  if (Answered(address)) return Claim::Taken;
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Claim::Failed;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return Claim::Failed;
-  // The socket file takes the socket's mode: owner-only from the moment it exists.
-  ::fchmod(fd, S_IRUSR | S_IWUSR);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return Claim::Failed;
+  const ClaimedSocket claimed = ClaimSocket(path, kBacklog);
+  if (claimed.claim == Claim::Listening) {
+    path_ = path;
+    listener_ = claimed.listener;
+    lock_ = claimed.lock;
   }
-  path_ = path;
-  listener_ = fd;
-  if (::listen(fd, kBacklog) != 0) return Claim::Failed;
-  return Claim::Listening;
+  return claimed.claim;
 }
 
 bool StarterChannel::WaitForSignal(Clock::time_point deadline, const std::function<bool()>& ended) {

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/socket_claim.h"
+
 namespace qv::launcher {
 
-enum class Claim { Listening, Taken, Failed };
+using qv::Claim;
 
 class StarterChannel {
  public:
@@ -20,9 +22,7 @@ class StarterChannel {
   StarterChannel(const StarterChannel&) = delete;
   StarterChannel& operator=(const StarterChannel&) = delete;
 
-  // Listens on `path` (owner-only) in a folder private to this user, holding "<path>.lock"
-  // while it lives. Taken when another launcher holds the lock or a live server answers on
-  // `path`; a socket file nobody answers on is a crashed launcher's and is replaced.
+  // Listens on `path` (ClaimSocket) for as long as it lives.
   Claim Listen(const std::string& path);
 
   // Serves this user's peers until one says the line (true), `deadline` passes, or `ended`

@@ -2,14 +2,13 @@
 #include "platform/local_channel.h"
 
 #include "platform/runtime_folder.h"
+#include "platform/socket_claim.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QTimer>
 
 namespace qv {
@@ -24,27 +23,32 @@ void CloseWhenSilent(QLocalSocket* socket) {
   QTimer::singleShot(kLineTimeoutMs, socket, [socket] { socket->abort(); });
 }
 
+// Keeps the claim's lock with the server: released when the server goes, after Qt has
+// removed the socket file.
+class ClaimLock : public QObject {
+ public:
+  ClaimLock(int fd, QObject* server) : QObject(server), fd_(fd) {}
+  ~ClaimLock() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
-// Listens on `path` unless a live copy answers there. Qt's listen() replaces an existing
-// socket file, so the probe comes first, and a short lock makes probe-then-listen atomic
-// between two copies started together. A socket nobody answers on is a crashed copy's.
+// The launcher makes the very same claim (ClaimSocket); Qt only serves the socket.
 std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int backlog) {
-  // In a folder another user holds or may enter, that user could put a socket of their own
-  // in our place, or take the lock; nothing is served from there.
-  if (path.isEmpty() ||
-      !FolderIsPrivate(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString()))
-    return nullptr;
-  QLockFile claim(path + ".lock");
-  if (!claim.tryLock(2000)) return nullptr;
-  QLocalSocket probe;
-  probe.connectToServer(path);
-  if (probe.waitForConnected(500)) return nullptr;  // somebody holds it
-  QLocalServer::removeServer(path);
+  const ClaimedSocket claimed = ClaimSocket(QFile::encodeName(path).toStdString(), backlog);
+  if (claimed.claim != Claim::Listening) return nullptr;
   auto server = std::make_unique<QLocalServer>();
-  server->setSocketOptions(QLocalServer::UserAccessOption);
   server->setMaxPendingConnections(backlog);
-  if (!server->listen(path)) return nullptr;
+  if (!server->listen(claimed.listener)) {
+    ::unlink(QFile::encodeName(path).constData());
+    ::close(claimed.listener);
+    ::close(claimed.lock);
+    return nullptr;
+  }
+  new ClaimLock(claimed.lock, server.get());
   return server;
 }
 

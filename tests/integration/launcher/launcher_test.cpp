@@ -29,6 +29,7 @@ constexpr int kLauncherEndMs = 30000;
 struct Start {
   std::vector<std::string> arguments;
   std::string folder;
+  std::string session;
   pid_t pid = 0;
 };
 
@@ -107,9 +108,10 @@ class LauncherTest : public testing::Test {
     if (!notes.open(QIODevice::ReadOnly)) return starts;
     for (const QByteArray& raw : notes.readAll().split('\n')) {
       const std::string line = raw.toStdString();
-      if (line.rfind("start ", 0) == 0) starts.push_back({{}, {}, std::stoi(line.substr(6))});
+      if (line.rfind("start ", 0) == 0) starts.push_back({{}, {}, {}, std::stoi(line.substr(6))});
       if (starts.empty()) continue;
       if (line.rfind("folder ", 0) == 0) starts.back().folder = line.substr(7);
+      if (line.rfind("session ", 0) == 0) starts.back().session = line.substr(8);
       if (line.rfind("argument [", 0) == 0)
         starts.back().arguments.push_back(line.substr(10, line.size() - 11));
     }
@@ -167,6 +169,8 @@ TEST_F(LauncherTest, TheSignalEndsTheWaitAndThePipeGetsTheArgumentsButWait) {
                                         "/user:demo"};
   EXPECT_EQ(starts[0].arguments, passed);
   EXPECT_EQ(starts[0].folder, QFile::encodeName(install_.path()).toStdString());
+  // Detached from the launcher's terminal and its Ctrl+C.
+  EXPECT_EQ(starts[0].session, "own");
   // The launcher's end leaves the program running, and its socket gone.
   EXPECT_TRUE(Running(starts[0]));
   EXPECT_FALSE(SocketFileExists());

@@ -86,6 +86,7 @@ int main(int argc, char* argv[]) {
       std::fprintf(notes, "folder %s\n", folder);
       std::free(folder);
     }
+    std::fprintf(notes, "session %s\n", ::getsid(0) == ::getpid() ? "own" : "shared");
     for (int i = 1; i < argc; ++i) std::fprintf(notes, "argument [%s]\n", argv[i]);
     std::fclose(notes);
   }
