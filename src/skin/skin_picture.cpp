@@ -142,6 +142,8 @@ bool SkinPicture::LoadFromBytes(const char* data, std::size_t size) {
   QImage decoded;
   if (const QByteArray format = FormatFromSignature(data, size); !format.isEmpty()) {
     QImageReader named(&stream, format);
+    // The format is known: asking the plug-ins which of them reads it would load them all.
+    named.setAutoDetectImageFormat(false);
     decoded = named.read();
   }
   if (decoded.isNull()) {
