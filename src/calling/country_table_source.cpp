@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include "calling/region_calling_codes.h"
+
 namespace qv {
 namespace {
 
@@ -65,7 +67,8 @@ std::string CallingCodeForLocale(const std::string& localeName) {
     if (U_SUCCESS(status)) region = likely.getCountry();
   }
   if (region.empty()) return kDefaultCallingCode;
-  int code = PhoneNumberUtil::GetInstance()->GetCountryCodeForRegion(region);
+  // From the build's table: libphonenumber's metadata is loaded only for the country list.
+  const int code = RegionCallingCode(region);
   return code > 0 ? std::to_string(code) : kDefaultCallingCode;
 }
 

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <phonenumbers/phonenumberutil.h>
+
 #include <algorithm>
+#include <set>
 
 #include "calling/country_table_source.h"
+#include "calling/region_calling_codes.h"
 #include "lists_test_profile.h"
 
 namespace qv {
@@ -115,6 +119,19 @@ TEST(CountrySourceTest, TheLocalesRegionGivesTheCallingCode) {
                  Case{"en_GB", "44"}, Case{"de_DE.UTF-8", "49"}, Case{"fr", "33"},
                  Case{"pt_BR", "55"}, Case{"en_CA", "1"}, Case{"xx_ZZ", "1"}}) {
     EXPECT_EQ(CallingCodeForLocale(c.locale), c.code) << "'" << c.locale << "'";
+  }
+}
+
+TEST(CountrySourceTest, TheBuildsRegionTableAgreesWithLibphonenumber) {
+  const auto& util = *i18n::phonenumbers::PhoneNumberUtil::GetInstance();
+  std::set<std::string> regions;
+  util.GetSupportedRegions(&regions);
+  ASSERT_GT(regions.size(), 200u);
+  for (const std::string& region : regions) {
+    EXPECT_EQ(RegionCallingCode(region), util.GetCountryCodeForRegion(region)) << region;
+  }
+  for (const char* unknown : {"", "ZZ", "us", "USA", "U"}) {
+    EXPECT_EQ(RegionCallingCode(unknown), 0) << "'" << unknown << "'";
   }
 }
 
