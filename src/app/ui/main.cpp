@@ -11,12 +11,14 @@
 #include "platform/control_socket.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/local_channel.h"
+#include "platform/process_heap.h"
 #include "platform/widgets/program_font.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "settings/profile.h"
 
 int main(int argc, char* argv[]) {
+  qv::UseFewHeapArenas();
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   // Every window and box of the program shows its icon.
