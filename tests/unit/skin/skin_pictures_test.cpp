@@ -122,7 +122,7 @@ class AnimationTest : public ::testing::Test {
     QImage image(12, 10, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    SkinCanvas canvas{image, painter};
+    SkinCanvas canvas{painter};
     animation.Draw(canvas);
     return image;
   }
