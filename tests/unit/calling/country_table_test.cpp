@@ -122,16 +122,26 @@ TEST(CountrySourceTest, TheLocalesRegionGivesTheCallingCode) {
   }
 }
 
+// The build's table is libphonenumber's own data: every region, its code, the code's owner.
 TEST(CountrySourceTest, TheBuildsRegionTableAgreesWithLibphonenumber) {
   const auto& util = *i18n::phonenumbers::PhoneNumberUtil::GetInstance();
   std::set<std::string> regions;
   util.GetSupportedRegions(&regions);
   ASSERT_GT(regions.size(), 200u);
-  for (const std::string& region : regions) {
-    EXPECT_EQ(RegionCallingCode(region), util.GetCountryCodeForRegion(region)) << region;
+  std::set<std::string> listed;
+  for (const RegionCallingCode& row : RegionCallingCodes()) {
+    const std::string region(row.region);
+    EXPECT_TRUE(listed.empty() || *listed.rbegin() < region) << region << " out of order";
+    listed.insert(region);
+    EXPECT_EQ(row.callingCode, util.GetCountryCodeForRegion(region)) << region;
+    std::string owner;
+    util.GetRegionCodeForCountryCode(row.callingCode, &owner);
+    EXPECT_EQ(row.mainRegion, owner == region) << region;
+    EXPECT_EQ(CallingCodeOfRegion(region), row.callingCode) << region;
   }
+  EXPECT_EQ(listed, regions);
   for (const char* unknown : {"", "ZZ", "us", "USA", "U"}) {
-    EXPECT_EQ(RegionCallingCode(unknown), 0) << "'" << unknown << "'";
+    EXPECT_EQ(CallingCodeOfRegion(unknown), 0) << "'" << unknown << "'";
   }
 }
 
