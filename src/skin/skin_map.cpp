@@ -1,40 +1,9 @@
 // skin_map.cpp  the map: palette indexes when it has few colours, else RGB32 words.
 #include "skin/skin_map.h"
 
-#include <unordered_map>
+#include "skin/indexed_image.h"
 
 namespace qv {
-
-namespace {
-
-constexpr std::size_t kMostIndexedColours = 256;
-
-// The RGB32 words as palette indexes, or a null image when there are more colours.
-QImage IndexedCopy(const QImage& rgb, std::vector<unsigned>& palette) {
-  std::unordered_map<unsigned, uchar> indexes;
-  QImage indexed(rgb.size(), QImage::Format_Indexed8);
-  if (indexed.isNull()) return {};
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    uchar* out = indexed.scanLine(y);
-    for (int x = 0; x < rgb.width(); ++x) {
-      const unsigned colour = in[x] & 0xffffffu;
-      auto found = indexes.find(colour);
-      if (found == indexes.end()) {
-        if (palette.size() == kMostIndexedColours) {
-          palette.clear();
-          return {};
-        }
-        found = indexes.emplace(colour, static_cast<uchar>(palette.size())).first;
-        palette.push_back(colour);
-      }
-      out[x] = found->second;
-    }
-  }
-  return indexed;
-}
-
-}  // namespace
 
 SkinMap::SkinMap(const QImage& image) {
   if (image.isNull()) return;
@@ -53,8 +22,12 @@ SkinMap::SkinMap(const QImage& image) {
         out[x] = qAlpha(in[x]) == 0 ? qRgb(0, 0, 0) : (in[x] | 0xff000000u);
     }
   }
-  image_ = IndexedCopy(rgb, palette_);
-  if (image_.isNull()) image_ = rgb;
+  image_ = IndexedCopyOfRgb32(rgb);
+  if (image_.isNull()) {
+    image_ = rgb;
+    return;
+  }
+  for (const QRgb colour : image_.colorTable()) palette_.push_back(colour & 0xffffffu);
 }
 
 std::optional<SkinColor> SkinMap::ColorAt(int x, int y) const {
