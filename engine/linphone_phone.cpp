@@ -225,10 +225,6 @@ bool LinphonePhone::Start() {
   fs::create_directories(folder_ + "/recordings", error);
   const char* recordings = std::getenv(kRecordingsFolderVariable);
   recordingsFolder_ = recordings && *recordings ? recordings : folder_ + "/recordings";
-  // Every thread that allocates would get an arena of its own, each keeping what it freed:
-  // the core's and each call's media threads allocate little and can share (the program
-  // sets the same limit at its start; another host may not have).
-  mallopt(M_ARENA_MAX, 2);
   InstallLogRelayOnce();
   {
     std::lock_guard guard(g_logLock);
