@@ -3,6 +3,7 @@
 #include "linphone_phone.h"
 
 #include <linphone/core.h>
+#include <malloc.h>
 #include <mediastreamer2/msfactory.h>
 #include <mediastreamer2/mssndcard.h>
 
@@ -294,6 +295,7 @@ bool LinphonePhone::Start() {
     Trace(2, "sound cards: " + std::to_string(cards.size()));
   }
   ApplyTransports();
+  ScheduleHeapTrim();
   return true;
 }
 
@@ -329,6 +331,7 @@ void LinphonePhone::Iterate() {
   if (!core_) return;
   core_->iterate();
   CheckTimeouts();
+  TrimHeapWhenQuiet();
   if (current_ && current_->connected && Clock::now() - current_->lastSample > std::chrono::seconds(1)) {
     SampleStatistics();
   }
@@ -344,6 +347,19 @@ std::chrono::microseconds LinphonePhone::IterationInterval() const {
 }
 
 void LinphonePhone::MarkBusy() { busyUntil_ = Clock::now() + std::chrono::seconds(1); }
+
+void LinphonePhone::ScheduleHeapTrim() {
+  trimDue_ = true;
+  trimAt_ = Clock::now() + kHeapTrimDelay;
+}
+
+void LinphonePhone::TrimHeapWhenQuiet() {
+  // A call's streams, buffers and transactions are freed in the heap's middle, where the
+  // allocator keeps the pages: they go back to the system once the phone is at rest.
+  if (!trimDue_ || current_ || incoming_ || Clock::now() < trimAt_) return;
+  trimDue_ = false;
+  malloc_trim(0);
+}
 
 std::vector<SoundCardInfo> LinphonePhone::Cards() const {
   std::vector<SoundCardInfo> cards;
@@ -610,6 +626,7 @@ void LinphonePhone::PlayKey(char key) {
 void LinphonePhone::PlayFile(const std::string& path) {
   if (!core_) return;
   if (core_->playLocal(path) != 0) Trace(0, "cannot play " + path);
+  if (trimDue_) ScheduleHeapTrim();  // its player is freed once it has played
 }
 
 std::int32_t LinphonePhone::NetQuality() {
@@ -690,6 +707,7 @@ void LinphonePhone::CheckTimeouts() {
     Trace(2, "call released without waiting for the stack");
     EmitProgress(progress_.Advance(CallPhase::Released));
     current_.reset();
+    ScheduleHeapTrim();
     if (acceptWhenFree_) AcceptIncoming();
     return;
   }
@@ -702,6 +720,7 @@ void LinphonePhone::CheckTimeouts() {
     EmitProgress(progress_.Advance(CallPhase::Ended, error));
     EmitProgress(progress_.Advance(CallPhase::Released));
     current_.reset();
+    ScheduleHeapTrim();
     if (acceptWhenFree_) AcceptIncoming();
     return;
   }
@@ -836,6 +855,7 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
     case State::Released:
       EmitProgress(progress_.Advance(CallPhase::Released));
       current_.reset();
+      ScheduleHeapTrim();
       if (acceptWhenFree_) AcceptIncoming();
       break;
     default:

@@ -154,6 +154,12 @@ class LinphonePhone {
   bool acceptWhenFree_ = false;
   std::chrono::steady_clock::time_point busyUntil_{};  // iterate fast until then
   void MarkBusy();  // Answer (1) came during a call: take it after the end
+  // Freed heap goes back to the system a moment after a call (or the start), at rest.
+  static constexpr std::chrono::seconds kHeapTrimDelay{3};
+  void ScheduleHeapTrim();
+  void TrimHeapWhenQuiet();
+  bool trimDue_ = false;
+  std::chrono::steady_clock::time_point trimAt_{};
   CallProgress progress_;
 
   bool watchPaused_ = false;

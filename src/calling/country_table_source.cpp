@@ -1,7 +1,7 @@
-// country_table_source.cpp  libphonenumber's regions with their ICU display names.
+// country_table_source.cpp  the build's regions (from libphonenumber) with their ICU display
+// names.
 #include "calling/country_table_source.h"
 
-#include <phonenumbers/phonenumberutil.h>
 #include <unicode/locid.h>
 #include <unicode/uloc.h>
 #include <unicode/unistr.h>
@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <set>
+
+#include "calling/region_calling_codes.h"
 
 namespace qv {
 namespace {
-
-using i18n::phonenumbers::PhoneNumberUtil;
 
 constexpr const char* kFallbackLocale = "en";
 constexpr const char* kDefaultCallingCode = "1";
@@ -65,7 +64,7 @@ std::string CallingCodeForLocale(const std::string& localeName) {
     if (U_SUCCESS(status)) region = likely.getCountry();
   }
   if (region.empty()) return kDefaultCallingCode;
-  int code = PhoneNumberUtil::GetInstance()->GetCountryCodeForRegion(region);
+  const int code = CallingCodeOfRegion(region);
   return code > 0 ? std::to_string(code) : kDefaultCallingCode;
 }
 
@@ -76,23 +75,16 @@ std::string UserLocaleCallingCode() {
 }
 
 std::vector<CountryEntry> ReadSystemCountries(const std::string& langId) {
-  const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
   icu::Locale displayLocale(DisplayLocaleForLangId(langId).c_str());
-
-  std::set<std::string> regions;  // sorted by region code
-  util.GetSupportedRegions(&regions);
 
   std::map<std::uint32_t, CountryEntry> byIdentifier;
   std::map<int, std::uint32_t> sharedCount;  // calling code -> regions numbered so far
-  for (const std::string& region : regions) {
-    int code = util.GetCountryCodeForRegion(region);
-    if (code <= 0) continue;
-    std::string owner;
-    util.GetRegionCodeForCountryCode(code, &owner);
-    auto callingCode = static_cast<std::uint32_t>(code);
-    std::uint32_t identifier =
-        region == owner ? callingCode : callingCode * kSharedCodeFactor + ++sharedCount[code];
-    std::string name = RegionName(region, displayLocale);
+  for (const RegionCallingCode& row : RegionCallingCodes()) {  // sorted by region code
+    const auto callingCode = static_cast<std::uint32_t>(row.callingCode);
+    std::uint32_t identifier = row.mainRegion
+                                   ? callingCode
+                                   : callingCode * kSharedCodeFactor + ++sharedCount[row.callingCode];
+    std::string name = RegionName(std::string(row.region), displayLocale);
     if (name.empty()) continue;
     byIdentifier[identifier] = {std::to_string(identifier), callingCode, std::move(name)};
   }

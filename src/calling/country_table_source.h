@@ -1,5 +1,5 @@
-// country_table_source.h  the countries of this system: calling codes from libphonenumber,
-// names from ICU.
+// country_table_source.h  the countries of this system: calling codes from libphonenumber
+// (through the build's table), names from ICU.
 #pragma once
 
 #include <string>

@@ -38,7 +38,6 @@ void AnimationElement::Unload() {
   }
   frames_.clear();
   still_.Clear();
-  surface_ = QImage();
   loaded_ = false;
   isGif_ = false;
 }
@@ -106,33 +105,22 @@ void AnimationElement::LoadImages(SkinPackage& package, const QImage&) {
 
 void AnimationElement::Draw(SkinCanvas& canvas) {
   if (!loaded_ || width() <= 0 || height() <= 0) return;
-  if (surface_.size() != QSize(width(), height()))
-    surface_ = QImage(width(), height(), QImage::Format_ARGB32_Premultiplied);
   const QRect target = Rect();
+  QPainter& painter = canvas.painter;
+  painter.save();
+  // Nothing of the element's pictures reaches past its rectangle.
+  painter.setClipRect(target, Qt::IntersectClip);
+  painter.translate(target.topLeft());
   if (frames_.size() > 1) {
-    // Frames build on one another: draw every frame up to the current one over what the
+    // Frames build on one another: every frame up to the current one over what the
     // composition shows under the element.
-    surface_.fill(Qt::transparent);
-    {
-      QPainter painter(&surface_);
-      // The composition may hold device pixels (a scaled screen): take the element's part.
-      const double ratio = canvas.image.devicePixelRatio();
-      const QRectF source(target.x() * ratio, target.y() * ratio, target.width() * ratio,
-                          target.height() * ratio);
-      painter.drawImage(QRectF(0, 0, width(), height()), canvas.image, source);
-      const int current = current_.load();
-      for (int i = 0; i <= current && i < static_cast<int>(frames_.size()); ++i)
-        painter.drawImage(QPoint(frames_[i].left, frames_[i].top), frames_[i].image);
-    }
-    canvas.painter.drawImage(target.topLeft(), surface_);
-    return;
-  }
-  surface_.fill(Qt::transparent);
-  {
-    QPainter painter(&surface_);
+    const int current = current_.load();
+    for (int i = 0; i <= current && i < static_cast<int>(frames_.size()); ++i)
+      painter.drawImage(QPoint(frames_[i].left, frames_[i].top), frames_[i].image);
+  } else {
     still_.Draw(painter, QRect(0, 0, width(), height()));
   }
-  canvas.painter.drawImage(target.topLeft(), surface_);
+  painter.restore();
 }
 
 bool AnimationElement::HitTest(const SkinMap& map, int x, int y) const {

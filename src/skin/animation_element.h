@@ -69,7 +69,6 @@ class AnimationElement : public SkinElement {
   std::atomic<int> current_{0};
   std::mutex externalLock_;
   SkinPicture still_;
-  QImage surface_;
 };
 
 }  // namespace qv

@@ -15,6 +15,8 @@
 #include "skin/skin_source.h"
 #include "skin/xml/xml_parser.h"
 
+class QPainter;
+
 namespace qv {
 
 class SkinPackage;
@@ -72,6 +74,9 @@ class SkinDescription : public XmlHandler {
   // The same at a device pixel ratio: `target` holds the device pixels, the pictures are
   // scaled smoothly and the texts drawn at the device's resolution.
   void Paint(QImage& target, double devicePixelRatio);
+  // The same with a painter in skin pixels on any surface (a window's); `scaled` when its
+  // device pixels are not skin pixels.
+  void Paint(QPainter& painter, bool scaled);
 
   // The element under a point: enclosed above and below by its group's colour in the
   // map, in a visible group, and answering its hit test. nullptr when none.

@@ -116,12 +116,15 @@ void SkinDescription::Paint(QImage& target, double devicePixelRatio) {
   if (target.isNull()) return;
   target.setDevicePixelRatio(ratio);
   QPainter painter(&target);
-  const bool scaled = ratio != 1.0;
+  Paint(painter, ratio != 1.0);
+}
+
+void SkinDescription::Paint(QPainter& painter, bool scaled) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
   if (background_.isNull()) painter.fillRect(QRectF(0, 0, width_, height_), Qt::black);
   else if (scaled) painter.drawImage(QRectF(0, 0, width_, height_), background_);
   else painter.drawImage(QPoint(0, 0), background_);
-  SkinCanvas canvas{target, painter};
+  SkinCanvas canvas{painter};
   for (const auto& group : groups_) {
     if (!group->visible()) continue;
     for (const auto& element : group->elements()) element->Draw(canvas);

@@ -17,9 +17,9 @@ namespace qv {
 class SkinMap;
 class SkinPackage;
 
-// The composition surface elements draw into: the image and a painter active on it.
+// What elements draw on: a painter in skin pixels over the composition (an image, or the
+// window's own surface).
 struct SkinCanvas {
-  QImage& image;
   QPainter& painter;
 };
 

@@ -1,24 +1,33 @@
-// skin_map.cpp  the map is kept as RGB32 so every read is one aligned word.
+// skin_map.cpp  the map: palette indexes when it has few colours, else RGB32 words.
 #include "skin/skin_map.h"
+
+#include "skin/indexed_image.h"
 
 namespace qv {
 
 SkinMap::SkinMap(const QImage& image) {
   if (image.isNull()) return;
+  QImage rgb;
   if (image.format() == QImage::Format_RGB32) {
-    image_ = image;
+    rgb = image;
   } else {
     // Composite over black rather than keep stray alpha bits in the colour reads.
-    image_ = QImage(image.size(), QImage::Format_RGB32);
-    image_.fill(Qt::black);
+    rgb = QImage(image.size(), QImage::Format_RGB32);
+    rgb.fill(Qt::black);
     QImage source = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < source.height(); ++y) {
       const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-      auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      auto* out = reinterpret_cast<QRgb*>(rgb.scanLine(y));
       for (int x = 0; x < source.width(); ++x)
         out[x] = qAlpha(in[x]) == 0 ? qRgb(0, 0, 0) : (in[x] | 0xff000000u);
     }
   }
+  image_ = IndexedCopyOfRgb32(rgb);
+  if (image_.isNull()) {
+    image_ = rgb;
+    return;
+  }
+  for (const QRgb colour : image_.colorTable()) palette_.push_back(colour & 0xffffffu);
 }
 
 std::optional<SkinColor> SkinMap::ColorAt(int x, int y) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/trace_log.h"
+#include "skin/indexed_image.h"
 
 namespace qv {
 namespace {
@@ -142,6 +143,8 @@ bool SkinPicture::LoadFromBytes(const char* data, std::size_t size) {
   QImage decoded;
   if (const QByteArray format = FormatFromSignature(data, size); !format.isEmpty()) {
     QImageReader named(&stream, format);
+    // The format is known: asking the plug-ins which of them reads it would load them all.
+    named.setAutoDetectImageFormat(false);
     decoded = named.read();
   }
   if (decoded.isNull()) {
@@ -176,6 +179,8 @@ bool SkinPicture::LoadFromBytes(const char* data, std::size_t size) {
   }
   picture_ = decoded.hasAlphaChannel() ? decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                        : decoded.convertToFormat(QImage::Format_RGB32);
+  // Buttons' and frames' pictures have a few flat colours: a byte a pixel keeps them exactly.
+  if (QImage indexed = IndexedCopyOfRgb32(picture_); !indexed.isNull()) picture_ = std::move(indexed);
   dataSize_ = size;
   himetricWidth_ = MulDiv(picture_.width(), kHimetricPerInch, kScreenDpi);
   himetricHeight_ = MulDiv(picture_.height(), kHimetricPerInch, kScreenDpi);

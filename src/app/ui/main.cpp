@@ -12,12 +12,14 @@
 #include "platform/curl/curl_transport.h"
 #include "platform/curl/trusted_certificates.h"
 #include "platform/local_channel.h"
+#include "platform/process_heap.h"
 #include "platform/widgets/program_font.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/qt_message_boxes.h"
 #include "settings/profile.h"
 
 int main(int argc, char* argv[]) {
+  qv::UseFewHeapArenas();
   // While the display and the windows come up.
   qv::TrustedCertificatesWarmUp trustedCertificates;
   QApplication app(argc, argv);

@@ -202,9 +202,9 @@ void SkinHostWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  // Composed at the screen's own resolution, so a scaled window stays sharp.
-  skin_->Paint(buffer_, devicePixelRatioF());
-  painter.drawImage(QPoint(0, 0), buffer_);
+  // Composed straight on the window's surface, in its device pixels, so a scaled window
+  // stays sharp and no second copy of the window's pixels is kept.
+  skin_->Paint(painter, devicePixelRatioF() != 1.0);
   PaintRing(painter);
 }
 

@@ -73,7 +73,6 @@ class SkinHostWidget : public QWidget, public SkinWindow {
 
   bool dropDownShown() const;
   const DropDownList* shownDropDown() const;
-  const QImage& lastComposition() const { return buffer_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -91,7 +90,6 @@ class SkinHostWidget : public QWidget, public SkinWindow {
 
  private:
   SkinDescription* skin_ = nullptr;
-  QImage buffer_;
   QRegion shape_;  // the skin's window shape, in skin pixels
   QPointer<QWidget> shapedWindow_;  // the top-level window the shape is set on
   bool nativeShape_ = false;  // the native window holds the exact device shape

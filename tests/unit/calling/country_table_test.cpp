@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <phonenumbers/phonenumberutil.h>
+
 #include <algorithm>
+#include <set>
 
 #include "calling/country_table_source.h"
+#include "calling/region_calling_codes.h"
 #include "lists_test_profile.h"
 
 namespace qv {
@@ -115,6 +119,29 @@ TEST(CountrySourceTest, TheLocalesRegionGivesTheCallingCode) {
                  Case{"en_GB", "44"}, Case{"de_DE.UTF-8", "49"}, Case{"fr", "33"},
                  Case{"pt_BR", "55"}, Case{"en_CA", "1"}, Case{"xx_ZZ", "1"}}) {
     EXPECT_EQ(CallingCodeForLocale(c.locale), c.code) << "'" << c.locale << "'";
+  }
+}
+
+// The build's table is libphonenumber's own data: every region, its code, the code's owner.
+TEST(CountrySourceTest, TheBuildsRegionTableAgreesWithLibphonenumber) {
+  const auto& util = *i18n::phonenumbers::PhoneNumberUtil::GetInstance();
+  std::set<std::string> regions;
+  util.GetSupportedRegions(&regions);
+  ASSERT_GT(regions.size(), 200u);
+  std::set<std::string> listed;
+  for (const RegionCallingCode& row : RegionCallingCodes()) {
+    const std::string region(row.region);
+    EXPECT_TRUE(listed.empty() || *listed.rbegin() < region) << region << " out of order";
+    listed.insert(region);
+    EXPECT_EQ(row.callingCode, util.GetCountryCodeForRegion(region)) << region;
+    std::string owner;
+    util.GetRegionCodeForCountryCode(row.callingCode, &owner);
+    EXPECT_EQ(row.mainRegion, owner == region) << region;
+    EXPECT_EQ(CallingCodeOfRegion(region), row.callingCode) << region;
+  }
+  EXPECT_EQ(listed, regions);
+  for (const char* unknown : {"", "ZZ", "us", "USA", "U"}) {
+    EXPECT_EQ(CallingCodeOfRegion(unknown), 0) << "'" << unknown << "'";
   }
 }
 

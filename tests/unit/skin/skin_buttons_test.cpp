@@ -213,7 +213,7 @@ QImage DrawText(TextElement& text) {
   QImage image(300, 40, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  SkinCanvas canvas{image, painter};
+  SkinCanvas canvas{painter};
   text.Draw(canvas);
   return image;
 }

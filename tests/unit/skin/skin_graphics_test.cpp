@@ -53,6 +53,40 @@ struct ToleranceCase {
   bool hit;
 };
 
+// Every point reads back its exact colour, whether the map keeps palette indexes (up to
+// 256 colours) or words; colours one step apart stay apart, a clear pixel reads black.
+TEST(SkinMapColours, EveryPointReadsItsExactColour) {
+  struct Case {
+    const char* what;
+    int colours;
+  };
+  for (const Case c : {Case{"three", 3}, Case{"256", 256}, Case{"257", 257}, Case{"1000", 1000}}) {
+    QImage image(50, 40, QImage::Format_ARGB32);
+    std::vector<unsigned> expected;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int n = (y * image.width() + x) % c.colours;
+        // Neighbouring colours differ in one channel by one step.
+        const unsigned rgb = 0x102030u + static_cast<unsigned>(n);
+        const bool clear = x == 7 && y == 3;
+        image.setPixel(x, y, clear ? 0x00ffffffu : (0xff000000u | rgb));
+        expected.push_back(clear ? 0u : rgb);
+      }
+    }
+    const SkinMap map(image);
+    ASSERT_FALSE(map.IsNull()) << c.what;
+    EXPECT_EQ(map.width(), 50) << c.what;
+    EXPECT_EQ(map.height(), 40) << c.what;
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 50; ++x)
+        if (map.RgbAt(x, y) != expected[static_cast<std::size_t>(y * 50 + x)]) ++wrong;
+    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_EQ(map.ColorAt(1, 0), (SkinColor{0x10, 0x20, 0x31})) << c.what;
+    EXPECT_EQ(map.ColorAt(50, 0), std::nullopt) << c.what;
+  }
+}
+
 TEST(SkinHitTest, KeyColourToleranceIsMinusTenToPlusNine) {
   // The map pixel is (100, 100, 100); map minus key must lie in -10 ... 9.
   const struct {

@@ -122,7 +122,7 @@ class AnimationTest : public ::testing::Test {
     QImage image(12, 10, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    SkinCanvas canvas{image, painter};
+    SkinCanvas canvas{painter};
     animation.Draw(canvas);
     return image;
   }
@@ -249,6 +249,53 @@ TEST(SkinPicture, UndecodableBytesFailWithTheirTraceLines) {
   EXPECT_TRUE(picture.IsEmpty());
   EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"fail to load IPicture2 0x800a01e1",
                                                           "LoadPictureData Failed"}));
+}
+
+// A picture of few colours is kept a byte a pixel: drawn plain or stretched, it shows the
+// same pixels as the decoded picture itself, colours one step apart included; one of more
+// colours, or with transparency, the same.
+TEST(SkinPicture, DrawsTheDecodedPixelsWhateverItKeeps) {
+  struct Case {
+    const char* what;
+    int colours;
+    bool clearCorner;
+  };
+  for (const Case c : {Case{"two", 2, false}, Case{"256", 256, false}, Case{"300", 300, false},
+                       Case{"clear corner", 3, true}}) {
+    QImage source(20, 18, QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y)
+      for (int x = 0; x < source.width(); ++x)
+        source.setPixel(x, y, 0xff000000u | (0x405060u + static_cast<unsigned>((y * 20 + x) % c.colours)));
+    if (c.clearCorner) source.setPixel(0, 0, 0x00000000);
+    // A GIF holds 256 colours at most; a PNG holds them all.
+    QByteArray bytes;
+    if (c.colours > 256) {
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      ASSERT_TRUE(source.save(&buffer, "PNG")) << c.what;
+    } else {
+      const std::string gif = GifFromImage(source);
+      bytes = QByteArray(gif.data(), static_cast<qsizetype>(gif.size()));
+    }
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(bytes)) << c.what;
+    SkinPicture picture;
+    ASSERT_TRUE(picture.LoadFromBytes(bytes.constData(), static_cast<std::size_t>(bytes.size()))) << c.what;
+    for (const QRect rect : {QRect(3, 2, 20, 18), QRect(1, 1, 37, 29)}) {
+      QImage expected(45, 40, QImage::Format_RGB32);
+      expected.fill(Qt::white);
+      QImage drawn = expected;
+      {
+        QPainter painter(&expected);
+        painter.drawImage(rect, decoded);
+      }
+      {
+        QPainter painter(&drawn);
+        ASSERT_TRUE(picture.Draw(painter, rect)) << c.what;
+      }
+      EXPECT_EQ(drawn, expected) << c.what << " in " << rect.width() << "x" << rect.height();
+    }
+  }
 }
 
 TEST(SkinPicture, GifTransparencyStaysTransparentWhenStretched) {

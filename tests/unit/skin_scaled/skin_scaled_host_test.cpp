@@ -95,11 +95,15 @@ class ScaledKeypad : public ::testing::Test {
 
 TEST_F(ScaledKeypad, DrawnAtTheScaledSizeWithDevicePixels) {
   EXPECT_EQ(host.size(), QSize(60, 70));
-  host.grab();
-  const QImage& composed = host.lastComposition();
+  const QImage composed = host.grab().toImage();
   EXPECT_EQ(composed.devicePixelRatio(), ratio);
   EXPECT_EQ(composed.size(), QSize(static_cast<int>(std::ceil(60 * ratio - 1e-6)),
                                    static_cast<int>(std::ceil(70 * ratio - 1e-6))));
+  // The skin covers every device pixel, the last row and column too.
+  for (const QPoint device : {QPoint(0, 0), QPoint(composed.width() - 1, composed.height() - 1),
+                              QPoint(composed.width() / 2, composed.height() - 1)}) {
+    EXPECT_EQ(composed.pixel(device), 0xff303030u) << device.x() << "," << device.y();
+  }
 }
 
 TEST_F(ScaledKeypad, AClickAtTheScaledCentreOfEveryKeyHitsIt) {
