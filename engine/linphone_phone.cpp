@@ -884,6 +884,9 @@ MSSndCard* LinphonePhone::LevelCard(int index) {
       ms_snd_card_set_level(card, element, 0);
     }
     known = levelControls_.emplace(key, level > 0).first;
+    // Its change events are watched from the first look on (the sliders' first reading at
+    // sign-in), not from some later watch in the middle of the calls.
+    if (known->second) MixerEventsOf(card);
   }
   return known->second ? card : nullptr;
 }
