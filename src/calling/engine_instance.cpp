@@ -9,8 +9,11 @@ namespace {
 
 class EngineLibrary final : public EngineInstanceSource {
  public:
+  // Made on the application's thread; Create may run on another.
+  EngineLibrary() : candidates_(SharedLibrary::Candidates(kEngineLibraryName)) {}
+
   CTarqWrapper* Create() override {
-    if (!library_.isOpen() && !library_.Open(kEngineLibraryName)) {
+    if (!library_.isOpen() && !library_.OpenFirst(kEngineLibraryName, candidates_)) {
       TraceLog(kTraceError, "voice engine library: %s", library_.error().c_str());
       return nullptr;
     }
@@ -32,6 +35,7 @@ class EngineLibrary final : public EngineInstanceSource {
   }
 
  private:
+  const std::vector<std::string> candidates_;
   SharedLibrary library_;
   StCloseTarqFunction close_ = nullptr;
 };

@@ -11,7 +11,8 @@ namespace qv {
 class EngineInstanceSource {
  public:
   virtual ~EngineInstanceSource() = default;
-  // stCreateTarq: the instance, or null when there is no engine.
+  // stCreateTarq: the instance, or null when there is no engine. Called on a thread of its
+  // own (the engine starts while the sign-in goes on), once.
   virtual CTarqWrapper* Create() = 0;
   // stCloseTarq.
   virtual void Close() = 0;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLibrary;
 
@@ -19,6 +20,11 @@ class SharedLibrary {
 
   // Tries the program's folder, then the working folder. False with `error()` set.
   bool Open(const std::string& fileName);
+  // Where Open looks for `fileName`, in order. Asks the application for its folder, which
+  // only its own thread may do: a library opened on another thread is looked for first.
+  static std::vector<std::string> Candidates(const std::string& fileName);
+  // Open over paths found before (on any thread).
+  bool OpenFirst(const std::string& fileName, const std::vector<std::string>& candidates);
   // The exported function `name`, or null.
   void* Function(const char* name);
   bool isOpen() const;
