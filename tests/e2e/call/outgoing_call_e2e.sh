@@ -117,8 +117,8 @@ shoot_window() { import -silent -window "$main" "$1"; }
 message_lines() { convert "$1" -crop 252x38+24+84 +repage "$2"; }
 usec() { echo "${EPOCHREALTIME/./}"; }
 
-# One busy call. As soon as the error is traced (it is shown right after), the window is
-# taken; from 0.8 s after, the message lines again. Answers 0 when the lines still showed
+# One busy call. 0.2 s after the error is traced (it is shown right after), the window is
+# taken; from 0.8 s after the trace, the message lines again. Answers 0 when the lines still showed
 # the error then, 1 when they showed something else before the second was over, 2 when the
 # machine was too slow to tell (the second picture came after the second had passed).
 busy_attempt() {  # attempt number
@@ -132,6 +132,9 @@ busy_attempt() {  # attempt number
     kill "$follower" 2>/dev/null || true
     [ "$found" = 1 ] || exit 0
     seen=$(usec)
+    # The line is traced just before the window repaints: a picture taken at once may
+    # still show "Dialing...".
+    sleep 0.2
     shoot_window "$work/busy$n.error.png"
     wait_us=$((seen + 800000 - $(usec)))
     [ "$wait_us" -gt 0 ] && sleep "$(printf '0.%06d' "$wait_us")"
