@@ -348,16 +348,20 @@ std::chrono::microseconds LinphonePhone::IterationInterval() const {
 
 void LinphonePhone::MarkBusy() { busyUntil_ = Clock::now() + std::chrono::seconds(1); }
 
-void LinphonePhone::ScheduleHeapTrim() {
-  trimDue_ = true;
-  trimAt_ = Clock::now() + kHeapTrimDelay;
+void LinphonePhone::ReleaseCurrentCall() {
+  EmitProgress(progress_.Advance(CallPhase::Released));
+  current_.reset();
+  ScheduleHeapTrim();
+  if (acceptWhenFree_) AcceptIncoming();
 }
+
+void LinphonePhone::ScheduleHeapTrim() { trimAt_ = Clock::now() + kHeapTrimDelay; }
 
 void LinphonePhone::TrimHeapWhenQuiet() {
   // A call's streams, buffers and transactions are freed in the heap's middle, where the
   // allocator keeps the pages: they go back to the system once the phone is at rest.
-  if (!trimDue_ || current_ || incoming_ || Clock::now() < trimAt_) return;
-  trimDue_ = false;
+  if (!trimAt_ || current_ || incoming_ || Clock::now() < *trimAt_) return;
+  trimAt_.reset();
   malloc_trim(0);
 }
 
@@ -626,7 +630,7 @@ void LinphonePhone::PlayKey(char key) {
 void LinphonePhone::PlayFile(const std::string& path) {
   if (!core_) return;
   if (core_->playLocal(path) != 0) Trace(0, "cannot play " + path);
-  if (trimDue_) ScheduleHeapTrim();  // its player is freed once it has played
+  if (trimAt_) ScheduleHeapTrim();  // its player is freed once it has played
 }
 
 std::int32_t LinphonePhone::NetQuality() {
@@ -705,10 +709,7 @@ void LinphonePhone::CheckTimeouts() {
     // transaction dies (32 s). The program hears the release now and may call again.
     if (now - current_->endedAt < timings_.releaseGrace) return;
     Trace(2, "call released without waiting for the stack");
-    EmitProgress(progress_.Advance(CallPhase::Released));
-    current_.reset();
-    ScheduleHeapTrim();
-    if (acceptWhenFree_) AcceptIncoming();
+    ReleaseCurrentCall();
     return;
   }
   if (!current_->call || current_->connected || current_->incoming) return;
@@ -718,10 +719,7 @@ void LinphonePhone::CheckTimeouts() {
     if (now - current_->forcedAt < timings_.releaseGrace) return;
     const std::uint32_t error = CallErrorNumber(*current_->forcedEnd);
     EmitProgress(progress_.Advance(CallPhase::Ended, error));
-    EmitProgress(progress_.Advance(CallPhase::Released));
-    current_.reset();
-    ScheduleHeapTrim();
-    if (acceptWhenFree_) AcceptIncoming();
+    ReleaseCurrentCall();
     return;
   }
   if (current_->hungUpByUs) return;
@@ -853,10 +851,7 @@ void LinphonePhone::OnCallState(const std::shared_ptr<linphone::Call>& call, int
       break;
     }
     case State::Released:
-      EmitProgress(progress_.Advance(CallPhase::Released));
-      current_.reset();
-      ScheduleHeapTrim();
-      if (acceptWhenFree_) AcceptIncoming();
+      ReleaseCurrentCall();
       break;
     default:
       break;

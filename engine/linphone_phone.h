@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,8 +159,9 @@ class LinphonePhone {
   static constexpr std::chrono::seconds kHeapTrimDelay{3};
   void ScheduleHeapTrim();
   void TrimHeapWhenQuiet();
-  bool trimDue_ = false;
-  std::chrono::steady_clock::time_point trimAt_{};
+  std::optional<std::chrono::steady_clock::time_point> trimAt_;  // none: nothing to give back
+  // The current call is over: the program hears so, and a call that waited may be taken.
+  void ReleaseCurrentCall();
   CallProgress progress_;
 
   bool watchPaused_ = false;

@@ -1,6 +1,7 @@
 // program_start.cpp  posix_spawn from the launcher's folder, waitpid to see the end.
 #include "program_start.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
@@ -40,7 +41,7 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
 }
 
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& folder) {
+                   const std::string& folder, Streams streams) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -62,6 +63,9 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
   if (error == 0) error = ::posix_spawnattr_setsigmask(&attributes, &none);
   if (error == 0) error = ::posix_spawnattr_setsigdefault(&attributes, &defaults);
   if (error == 0) error = ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  for (int fd = 0; streams == Streams::None && fd <= 2 && error == 0; ++fd)
+    error = ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                               fd == 0 ? O_RDONLY : O_WRONLY, 0);
   pid_t pid = -1;
   if (error == 0)
     error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);

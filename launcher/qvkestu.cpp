@@ -12,14 +12,12 @@
 
 namespace {
 constexpr auto kStartTimeout = std::chrono::seconds(60);
-constexpr char kStarterName[] = "TorvikStarter";
 }  // namespace
 
 int main(int argc, char* argv[]) {
   using qv::launcher::Claim;
   const std::string folder = qv::launcher::OwnFolder(argc > 0 ? argv[0] : "qvkestu");
-  const std::string runtime = qv::RuntimeChannelFolder();
-  const std::string path = runtime.empty() ? std::string() : runtime + "/" + kStarterName;
+  const std::string path = qv::RuntimeChannelPath(qv::kStarterChannelName);
 
   qv::launcher::StarterChannel starter;
   switch (starter.Listen(path)) {

@@ -8,9 +8,6 @@
 
 namespace qv {
 
-// The control socket's file name in the runtime channel folder.
-inline constexpr char kControlSocketName[] = "control";
-
 // Both numbers little-endian, as the requests' own words are.
 inline constexpr std::size_t kControlHeaderSize = 8;
 // No request or reply comes near this; a peer announcing more is refused before any of

@@ -89,6 +89,11 @@ int CallPromptDialog::exec() {
     case CallPromptPlan::Outcome::kAsk:
       break;
   }
+  return Ask(plan_);
+}
+
+int CallPromptDialog::Ask(const CallPromptPlan& plan) {
+  plan_ = plan;
   ApplyPlan();
   return QDialog::exec();
 }

@@ -34,6 +34,8 @@ class CallPromptDialog : public QDialog {
 
   // Decides what to ask first: answers or refuses at once when there is nothing to ask.
   int exec() override;
+  // Asks what `plan` (an Outcome::kAsk plan for this dialog's context and number) asks.
+  int Ask(const CallPromptPlan& plan);
   const CallPromptAnswer& answer() const { return answer_; }
   const CallPromptPlan& plan() const { return plan_; }
 

@@ -51,8 +51,7 @@ bool DialogCallPrompts::RunCallPrompt(const DialNumber& number, bool needed,
       break;
   }
   CallPromptDialog dialog(context, number, parent_ ? parent_ : PromptOwner());
-  dialog.setNeeded(needed);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (dialog.Ask(plan) != QDialog::Accepted) return false;
   answer = dialog.answer();
   return true;
 }

@@ -54,9 +54,7 @@ std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int back
 
 QString LocalChannelPath(const QString& name) {
   // The launcher finds the folder with the same function, without Qt.
-  const std::string folder = RuntimeChannelFolder();
-  if (folder.empty()) return {};
-  return QFile::decodeName(folder.c_str()) + "/" + name;
+  return QFile::decodeName(RuntimeChannelPath(QFile::encodeName(name).toStdString()).c_str());
 }
 
 bool PeerIsSameUser(const QLocalSocket& socket) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/runtime_folder.h"
+
 namespace qv {
 
 // "<runtime dir>/quorvinkestivane/<name>" (RuntimeChannelFolder): private to the user.
@@ -49,6 +51,6 @@ class SingleInstanceLock {
 };
 
 // The program's side of "TorvikStarter": tells the launcher it has started.
-bool SignalStarter(const QString& name = "TorvikStarter", int timeoutMs = 2000);
+bool SignalStarter(const QString& name = kStarterChannelName, int timeoutMs = 2000);
 
 }  // namespace qv

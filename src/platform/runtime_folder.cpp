@@ -63,6 +63,11 @@ std::string RuntimeChannelFolder() {
   return folder;
 }
 
+std::string RuntimeChannelPath(const std::string& name) {
+  const std::string folder = RuntimeChannelFolder();
+  return folder.empty() ? std::string() : folder + "/" + name;
+}
+
 bool FolderIsPrivate(const std::string& folder) {
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return false;

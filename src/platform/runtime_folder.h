@@ -11,6 +11,13 @@ namespace qv {
 // /tmp>/runtime-<user name>" on the same terms. Empty when neither can be had.
 std::string RuntimeChannelFolder();
 
+// The sockets every side finds there by name.
+inline constexpr char kStarterChannelName[] = "TorvikStarter";  // the launcher waits on it
+inline constexpr char kControlSocketName[] = "control";         // qvctl and managers
+
+// "<RuntimeChannelFolder()>/<name>"; empty when there is no such folder.
+std::string RuntimeChannelPath(const std::string& name);
+
 // True when `folder` is a real folder (no link) of this user that no one else may enter.
 bool FolderIsPrivate(const std::string& folder);
 

@@ -5,10 +5,10 @@
 
 namespace qvctl {
 
-// Runs `launcher` with no standard streams of ours (the program it starts outlives qvctl,
-// and a caller reading qvctl's output to its end must not wait for the program) and waits
-// up to `timeoutMs` for it to end; false when it cannot run or does not end in time (it is
-// stopped then).
-bool RunLauncher(const std::string& launcher, int timeoutMs);
+// Runs `launcher` in `folder` with no standard streams of ours (the program it starts
+// outlives qvctl, and a caller reading qvctl's output to its end must not wait for the
+// program) and waits up to `timeoutMs` for it to end; false when it cannot run or does not
+// end in time (it is stopped then).
+bool RunLauncher(const std::string& launcher, const std::string& folder, int timeoutMs);
 
 }  // namespace qvctl

@@ -165,7 +165,7 @@ class Session {
   bool StartProgram(std::string& reason) {
     // Another launcher busy starting it (two links clicked at once) is as good, so only a
     // launcher that cannot be run or never returns counts.
-    if (qvctl::RunLauncher(options_.launcher, kLauncherTimeoutMs)) return true;
+    if (qvctl::RunLauncher(options_.launcher, options_.ownFolder, kLauncherTimeoutMs)) return true;
     reason = "the program is not running and " + options_.launcher + " could not start it";
     return false;
   }
@@ -277,9 +277,8 @@ int main(int argc, char** argv) {
   }
   if (at >= argc) return Usage();
   if (options.socketPath.empty()) {
-    const std::string folder = qv::RuntimeChannelFolder();
-    if (folder.empty()) return Fail("no private runtime folder for the control socket");
-    options.socketPath = folder + "/" + qv::kControlSocketName;
+    options.socketPath = qv::RuntimeChannelPath(qv::kControlSocketName);
+    if (options.socketPath.empty()) return Fail("no private runtime folder for the control socket");
   }
   return Run(options, std::span<char*>(argv + at, static_cast<std::size_t>(argc - at)));
 }
