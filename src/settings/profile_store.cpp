@@ -1,6 +1,8 @@
 // profile_store.cpp  registry semantics (scopes, access-denied fall-back) over files.
 #include "settings/profile_store.h"
 
+#include "settings/abandoned_settings_lock.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +220,7 @@ int ProfileStore::WriteText(Root root, const std::string& key, const std::string
                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
       if (fd >= 0) ::close(fd);
     }
+    ClearAbandonedSettingsLock(where->file);
     {
       QSettings settings(where->file, QSettings::IniFormat);
       settings.setAtomicSyncRequired(true);
@@ -236,6 +239,7 @@ int ProfileStore::DeleteValue(Root root, const std::string& key, const std::stri
   auto remove = [&](const std::optional<Location>& where, bool) -> int {
     if (!where || !QFileInfo::exists(where->file)) return 0;
     if (where->autostart) return QFile::remove(where->file) ? 1 : 0;
+    ClearAbandonedSettingsLock(where->file);
     QSettings settings(where->file, QSettings::IniFormat);
     settings.setAtomicSyncRequired(true);
     const QString encoded = EncodeValueName(name);

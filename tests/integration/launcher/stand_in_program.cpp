@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,15 @@ bool SayAsNobody() {
   if (child == 0) {
     const bool dropped =
         ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-    ::_exit(dropped && Say("started\n", path) ? 0 : 1);
+    if (!dropped) ::_exit(1);
+    // The launcher may drop a stranger before the words are written: being connected is
+    // what counts, the write may meet a closed socket.
+    ::signal(SIGPIPE, SIG_IGN);
+    const int fd = Connect(path);
+    if (fd < 0) ::_exit(1);
+    const char text[] = "started\n";
+    [[maybe_unused]] const ssize_t written = ::write(fd, text, sizeof text - 1);
+    ::_exit(0);
   }
   int status = 0;
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
