@@ -35,6 +35,9 @@ e2e_begin() {
   mkdir -p "$shots" "$work/runtime" "$work/user"
   chmod 700 "$work/runtime"
   export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
+  # Window titles are looked for as UTF-8 whatever locale the caller has: xdotool reads
+  # them in the locale's character set, and a plain C locale turns ログイン into ????.
+  export LC_ALL=C.UTF-8
   e2e_on_exit 'rm -rf "$work"'
   trap e2e_cleanup EXIT
 }

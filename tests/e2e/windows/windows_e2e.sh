@@ -132,7 +132,7 @@ shot dialog-back
 echo "-- signed in again from the dialog"
 login=$(xdotool search --onlyvisible --name "$login_title" | head -n 1)
 geometry "$login"
-# The fields and Login as the dialog lays them out (Liberation Sans).
+# The fields and Login as the dialog lays them out (DejaVu Sans, the default sans-serif).
 xdotool mousemove $((X + 188)) $((Y + 79)) click 1 type demo
 xdotool mousemove $((X + 188)) $((Y + 107)) click 1 type demo1234
 shot typed
