@@ -58,8 +58,10 @@ done
 echo $! > "$work/demo/service.pid"
 until_true 10 requests || fail "the service did not come back"
 one_call
-trace_has "the service answers again" || fail "the program did not find the service again"
-requests | grep -q "/md/config/pinfo.php" || fail "no client information request after the return"
-requests | grep -q "/md/config/product.php" || fail "no balance refresh after the return"
+# The call's end asks the service after the call is idle again: its answer comes a moment later.
+until_true 10 trace_has "the service answers again" || fail "the program did not find the service again"
+asked() { requests | grep -q "$1"; }
+until_true 10 asked "/md/config/pinfo.php" || fail "no client information request after the return"
+until_true 10 asked "/md/config/product.php" || fail "no balance refresh after the return"
 other_window && fail "a message box came up"
 echo "ok"
