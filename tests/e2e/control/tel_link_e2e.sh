@@ -14,7 +14,9 @@ install="$work/data/QuorvinKestivane"
 e2e_on_exit 'pkill -f "^$install/quorvinkestivane"'
 e2e_on_exit '"$source_dir/scripts/demo-down" "$work/demo" >/dev/null 2>&1'
 mkdir -p "$work/data"
-export XDG_DATA_HOME="$work/data"
+# The installer's settings and link handler go to this run's folders, not the machine's.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+  QV_MACHINE_CONFIG_DIR="$work/demo/machine"
 QV_BUILD_DIR=$(realpath --relative-to="$source_dir" "$(dirname "$stage")") \
   "$source_dir/scripts/install-user" >/dev/null
 : > "$install/log/trace.txt"
