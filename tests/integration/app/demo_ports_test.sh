@@ -59,7 +59,10 @@ answers() {
   # sipp's default media port is where every other sipp on the machine starts looking too.
   (cd "$work" && timeout 10 sipp -sf options.xml -i 127.0.0.1 -m 1 -nostdin -timeout 8s \
     -mp $((20000 + RANDOM % 3000 * 4)) \
-    "127.0.0.1:$1" >/dev/null 2>&1)
+    "127.0.0.1:$1" >"$work/answers.log" 2>&1) && return 0
+  # sipp's own words on why, for the failure that follows.
+  grep -iE 'error|unable|fail' "$work/answers.log" | grep -v 'Failed call' | tail -n 3 >&2
+  return 1
 }
 port_of() { sed -n "s/^$2=//p" "$work/$1/demo.env"; }
 # The pids holding UDP port $1.
