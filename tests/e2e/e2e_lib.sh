@@ -37,8 +37,8 @@ e2e_begin() {
   export XDG_RUNTIME_DIR="$work/runtime" QV_USER_CONFIG_DIR="$work/user"
   # Machine settings too stay in the run's folder until the demo set names its own.
   export QV_MACHINE_CONFIG_DIR="$work/machine"
-  # Window titles are looked for as UTF-8 whatever locale the caller has: xdotool reads
-  # them in the locale's character set, and a plain C locale turns ログイン into ????.
+  # Window titles are looked for as UTF-8 whatever locale the caller has: xdotool matches
+  # them in the locale's character set, and under a plain C locale it finds no ログイン.
   export LC_ALL=C.UTF-8
   e2e_on_exit 'rm -rf "$work"'
   trap e2e_cleanup EXIT
