@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "platform/runtime_folder.h"
+
 extern char** environ;
 
 namespace qv::launcher {
@@ -28,9 +30,7 @@ std::string OwnFolder(const char* argv0) {
   } else {
     path = argv0;
   }
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return ParentFolder(path);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char* argv[]) {

@@ -21,37 +21,21 @@ constexpr int kBacklog = 30;
 // How often the program's end is looked at while nothing else happens.
 constexpr auto kProgramWatch = std::chrono::milliseconds(20);
 
-bool PeerIsThisUser(int fd) {
-  ucred credentials{};
-  socklen_t length = sizeof credentials;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-         credentials.uid == ::geteuid();
-}
-
 }  // namespace
 
 StarterChannel::~StarterChannel() {
   for (const Peer& peer : peers_) ::close(peer.fd);
-  if (listener_ >= 0) {
-    // Removed while the lock is still held, so it can never be a next launcher's socket.
-    ::unlink(path_.c_str());
-    ::close(listener_);
-  }
-  if (lock_ >= 0) ::close(lock_);
+  ReleaseClaimedSocket(path_, claimed_);
 }
 
 Claim StarterChannel::Listen(const std::string& path) {
-  const ClaimedSocket claimed = ClaimSocket(path, kBacklog);
-  if (claimed.claim == Claim::Listening) {
-    path_ = path;
-    listener_ = claimed.listener;
-    lock_ = claimed.lock;
-  }
-  return claimed.claim;
+  path_ = path;
+  claimed_ = ClaimSocket(path, kBacklog);
+  return claimed_.claim;
 }
 
 bool StarterChannel::WaitForSignal(Clock::time_point deadline, const std::function<bool()>& ended) {
-  if (listener_ < 0) return false;
+  if (claimed_.claim != Claim::Listening) return false;
   for (;;) {
     // Asked before looking at the socket: whatever the program said before it ended is
     // in the socket by then and is read in this same round.
@@ -60,7 +44,7 @@ bool StarterChannel::WaitForSignal(Clock::time_point deadline, const std::functi
     Clock::time_point wake = std::min(deadline, now + kProgramWatch);
     if (gone || now >= deadline) wake = now;
     for (const Peer& peer : peers_) wake = std::min(wake, peer.silentAfter);
-    std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+    std::vector<pollfd> watched{{claimed_.listener, POLLIN, 0}};
     for (const Peer& peer : peers_) watched.push_back({peer.fd, POLLIN, 0});
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(wake, now) - now);
     if (::poll(watched.data(), watched.size(), static_cast<int>(wait.count())) < 0 &&
@@ -73,9 +57,9 @@ bool StarterChannel::WaitForSignal(Clock::time_point deadline, const std::functi
 
 bool StarterChannel::Serve(Clock::time_point now) {
   for (;;) {
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd = ::accept4(claimed_.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) break;
-    if (!PeerIsThisUser(fd)) {
+    if (!PeerRunsAsThisUser(fd)) {
       ::close(fd);
       continue;
     }

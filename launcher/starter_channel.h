@@ -43,8 +43,7 @@ class StarterChannel {
   Heard Read(Peer& peer);
 
   std::string path_;
-  int lock_ = -1;
-  int listener_ = -1;
+  ClaimedSocket claimed_;
   std::vector<Peer> peers_;
 };
 

@@ -53,6 +53,18 @@ void ForgetCallPromptAnswers() {
   GuestCallPromptAnswer() = {};
 }
 
+std::optional<bool> SettledWithoutAsking(const CallPromptPlan& plan) {
+  switch (plan.outcome) {
+    case CallPromptPlan::Outcome::kAnswered:
+      return true;
+    case CallPromptPlan::Outcome::kRefused:
+      return false;
+    case CallPromptPlan::Outcome::kAsk:
+      break;
+  }
+  return std::nullopt;
+}
+
 CallPromptPlan PlanCallPrompt(const CallPromptContext& context, const DialNumber& number,
                               bool needed) {
   CallPromptPlan plan;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ struct CallPromptContext {
 // refusal (the monthly product outside its area) has then already been shown to the user.
 CallPromptPlan PlanCallPrompt(const CallPromptContext& context, const DialNumber& number,
                               bool needed);
+
+// A plan that asks nothing is settled: true (its answer stands) or false (refused); nullopt
+// when the dialog has to ask.
+std::optional<bool> SettledWithoutAsking(const CallPromptPlan& plan);
 
 // What the dialog's controls hold when OK is pressed.
 struct CallPromptEntries {

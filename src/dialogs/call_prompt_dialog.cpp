@@ -78,16 +78,10 @@ CallPromptDialog::CallPromptDialog(const CallPromptContext& context, const DialN
 
 int CallPromptDialog::exec() {
   plan_ = PlanCallPrompt(context_, number_, needed_);
-  switch (plan_.outcome) {
-    case CallPromptPlan::Outcome::kAnswered:
-      answer_ = plan_.answer;
-      setResult(Accepted);
-      return Accepted;
-    case CallPromptPlan::Outcome::kRefused:
-      setResult(Rejected);
-      return Rejected;
-    case CallPromptPlan::Outcome::kAsk:
-      break;
+  if (const std::optional<bool> settled = SettledWithoutAsking(plan_)) {
+    if (*settled) answer_ = plan_.answer;
+    setResult(*settled ? Accepted : Rejected);
+    return result();
   }
   return Ask(plan_);
 }

@@ -1,9 +1,8 @@
 // dialog_call_prompts.cpp  builds each prompt for one call and reads its answer.
 #include "dialogs/dialog_call_prompts.h"
 
-#include "calling/call_prompt_plan.h"
-
 #include "calling/call_engine.h"
+#include "calling/call_prompt_plan.h"
 #include "dialogs/call_prompt_dialog.h"
 #include "dialogs/select_carrier_dialog.h"
 #include "platform/widgets/prompt_owner.h"
@@ -41,14 +40,9 @@ bool DialogCallPrompts::RunCallPrompt(const DialNumber& number, bool needed,
   // Most calls ask nothing: no dialog is built for them (its widgets and their icons cost
   // time at every dial and memory from the first).
   const CallPromptPlan plan = PlanCallPrompt(context, number, needed);
-  switch (plan.outcome) {
-    case CallPromptPlan::Outcome::kAnswered:
-      answer = plan.answer;
-      return true;
-    case CallPromptPlan::Outcome::kRefused:
-      return false;
-    case CallPromptPlan::Outcome::kAsk:
-      break;
+  if (const std::optional<bool> settled = SettledWithoutAsking(plan)) {
+    if (*settled) answer = plan.answer;
+    return *settled;
   }
   CallPromptDialog dialog(context, number, parent_ ? parent_ : PromptOwner());
   if (dialog.Ask(plan) != QDialog::Accepted) return false;

@@ -1,15 +1,14 @@
 // local_channel.cpp  QLocalServer on a full path in the runtime folder, uid-checked.
 #include "platform/local_channel.h"
 
-#include "platform/runtime_folder.h"
-#include "platform/socket_claim.h"
-
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+
+#include "platform/runtime_folder.h"
+#include "platform/socket_claim.h"
 
 namespace qv {
 namespace {
@@ -43,9 +42,7 @@ std::unique_ptr<QLocalServer> ListenOnLocalChannel(const QString& path, int back
   auto server = std::make_unique<QLocalServer>();
   server->setMaxPendingConnections(backlog);
   if (!server->listen(claimed.listener)) {
-    ::unlink(QFile::encodeName(path).constData());
-    ::close(claimed.listener);
-    ::close(claimed.lock);
+    ReleaseClaimedSocket(QFile::encodeName(path).toStdString(), claimed);
     return nullptr;
   }
   new ClaimLock(claimed.lock, server.get());
@@ -58,12 +55,7 @@ QString LocalChannelPath(const QString& name) {
 }
 
 bool PeerIsSameUser(const QLocalSocket& socket) {
-  struct ucred credentials {};
-  socklen_t length = sizeof credentials;
-  const int fd = static_cast<int>(socket.socketDescriptor());
-  if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-    return false;
-  return credentials.uid == ::getuid();
+  return PeerRunsAsThisUser(static_cast<int>(socket.socketDescriptor()));
 }
 
 SingleInstanceLock::SingleInstanceLock(QString name) : path_(LocalChannelPath(name)) {}

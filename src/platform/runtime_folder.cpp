@@ -7,11 +7,20 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 namespace qv {
 namespace {
 
 constexpr char kChannelFolder[] = "quorvinkestivane";
+
+// A real folder (no link) of this user: its mode, or nullopt.
+std::optional<mode_t> OwnFolderMode(const std::string& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+    return std::nullopt;
+  return info.st_mode & 0777;
+}
 
 // Made when missing; an existing one must be a real folder of this user, mode 0700 exactly.
 // The same test Qt applies, so the folder is the one our Qt programs have always used.
@@ -19,9 +28,7 @@ bool UsableRuntimeFolder(const std::string& folder) {
   // Creating first: a check before mkdir would race with whoever creates it meanwhile.
   if (::mkdir(folder.c_str(), S_IRWXU) == 0) return true;
   if (errno != EEXIST) return false;
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0777) == S_IRWXU;
+  return OwnFolderMode(folder) == S_IRWXU;
 }
 
 std::string TempFolder() {
@@ -56,10 +63,8 @@ std::string RuntimeChannelFolder() {
   }
   const std::string folder = runtime + "/" + kChannelFolder;
   if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) return {};
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-    return {};
-  if ((info.st_mode & 0777) != S_IRWXU && ::chmod(folder.c_str(), S_IRWXU) != 0) return {};
+  const std::optional<mode_t> mode = OwnFolderMode(folder);
+  if (!mode || (*mode != S_IRWXU && ::chmod(folder.c_str(), S_IRWXU) != 0)) return {};
   return folder;
 }
 
@@ -69,9 +74,14 @@ std::string RuntimeChannelPath(const std::string& name) {
 }
 
 bool FolderIsPrivate(const std::string& folder) {
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+  const std::optional<mode_t> mode = OwnFolderMode(folder);
+  return mode && (*mode & 077) == 0;
+}
+
+std::string ParentFolder(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace qv

@@ -21,4 +21,7 @@ std::string RuntimeChannelPath(const std::string& name);
 // True when `folder` is a real folder (no link) of this user that no one else may enter.
 bool FolderIsPrivate(const std::string& folder);
 
+// The folder part of `path`: "." without a slash, "/" for a path right under the root.
+std::string ParentFolder(const std::string& path);
+
 }  // namespace qv

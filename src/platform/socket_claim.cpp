@@ -16,14 +16,6 @@
 namespace qv {
 namespace {
 
-bool Address(const std::string& path, sockaddr_un& address) {
-  address = {};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return true;
-}
-
 // Whether a server answers on `path` now. A full backlog still means someone listens.
 bool Answered(const sockaddr_un& address) {
   const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -32,12 +24,6 @@ bool Answered(const sockaddr_un& address) {
   const bool answered = result == 0 || errno == EAGAIN || errno == EINPROGRESS;
   ::close(probe);
   return answered;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 Claim Bind(const std::string& path, const sockaddr_un& address, int backlog, int& listener) {
@@ -61,11 +47,27 @@ Claim Bind(const std::string& path, const sockaddr_un& address, int backlog, int
 
 }  // namespace
 
+bool LocalSocketAddress(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return true;
+}
+
+bool PeerRunsAsThisUser(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+         credentials.uid == ::geteuid();
+}
+
 ClaimedSocket ClaimSocket(const std::string& path, int backlog) {
   sockaddr_un address{};
   // In a folder another user holds or may enter, that user could put a socket of their own
   // in our place, or take the lock; nothing is served from there.
-  if (path.empty() || !Address(path, address) || !FolderIsPrivate(FolderOf(path))) return {};
+  if (path.empty() || !LocalSocketAddress(path, address) || !FolderIsPrivate(ParentFolder(path)))
+    return {};
   // The lock file stays when we end: removing it would let two later claims lock two
   // different files. The holder's end (even a crash) lets the lock go.
   const std::string lockPath = path + ".lock";
@@ -84,6 +86,13 @@ ClaimedSocket ClaimSocket(const std::string& path, int backlog) {
   else
     ::close(lock);
   return claimed;
+}
+
+void ReleaseClaimedSocket(const std::string& path, const ClaimedSocket& claimed) {
+  if (claimed.claim != Claim::Listening) return;
+  ::unlink(path.c_str());
+  ::close(claimed.listener);
+  ::close(claimed.lock);
 }
 
 }  // namespace qv

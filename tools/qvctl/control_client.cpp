@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
+
+#include "platform/socket_claim.h"
 
 namespace qvctl {
 namespace {
@@ -49,9 +50,7 @@ bool ControlClient::Connect(const std::string& path, int timeoutMs, std::string&
   reader_ = qv::ControlFrameReader();
   reason = "the program is not running (nothing answers at " + path + ")";
   sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  if (path.empty() || !qv::LocalSocketAddress(path, address)) return false;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -15,27 +15,26 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/local_channel.h"
+#include "platform/runtime_folder.h"
+#include "platform/socket_claim.h"
 
 namespace {
 
 std::string StarterPath() {
-  return QFile::encodeName(qv::LocalChannelPath("TorvikStarter")).toStdString();
+  return qv::RuntimeChannelPath(qv::kStarterChannelName);
 }
 
 // A connection to the starter socket, or -1.
 int Connect(const std::string& path = StarterPath()) {
   sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (!qv::LocalSocketAddress(path, address)) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
     return fd;
@@ -62,8 +61,8 @@ void StayUntilReleased() {
 // The folders and the socket opened to all, so only the peer check can keep "nobody" out.
 bool SayAsNobody() {
   const std::string path = StarterPath();
-  const std::string folder = path.substr(0, path.rfind('/'));
-  ::chmod(folder.substr(0, folder.rfind('/')).c_str(), 0711);
+  const std::string folder = qv::ParentFolder(path);
+  ::chmod(qv::ParentFolder(folder).c_str(), 0711);
   ::chmod(folder.c_str(), 0711);
   ::chmod(path.c_str(), 0666);
   const pid_t child = ::fork();
